@@ -1,0 +1,103 @@
+#include "Board.h"
+
+#include "RandomSource.h"
+
+#include <cassert>
+#include <utility>
+
+namespace {
+
+[[maybe_unused]] bool IsInsideTables(int32_t col, int32_t row)
+{
+    return col >= 0 && col < MaxBoardSide && row >= 0 && row < MaxBoardSide;
+}
+
+[[maybe_unused]] bool IsValidBoard(int32_t boardCols, int32_t boardRows)
+{
+    return boardCols >= 0 && boardCols <= MaxBoardSide && boardRows >= 0 && boardRows <= MaxBoardSide;
+}
+
+}
+
+bool Board::IsTileInPlace(int32_t col, int32_t row) const
+{
+    assert(IsInsideTables(col, row));
+    return CellTile[col][row] == HomeTile[col][row];
+}
+
+void Board::PlaceHome(int32_t col, int32_t row, int32_t tileId)
+{
+    assert(IsInsideTables(col, row));
+    CellTile[col][row] = tileId;
+    HomeTile[col][row] = tileId;
+}
+
+void Board::ShuffleBoard(int32_t boardCols, int32_t boardRows, RandomSource& random)
+{
+    assert(IsValidBoard(boardCols, boardRows));
+    // An empty board has no range to draw from and no cell to swap.
+    if (boardCols <= 0 || boardRows <= 0)
+        return;
+
+    random.Reseed();
+    // One swap more than there are cells: a random walk of transpositions, not a
+    // uniform permutation, so some tiles commonly stay at home.
+    int32_t const swaps = boardCols * boardRows + 1;
+    for (int32_t i = 0; i < swaps; ++i) {
+        int32_t const c1 = random.Next(boardCols);
+        int32_t const r1 = random.Next(boardRows);
+        int32_t const c2 = random.Next(boardCols);
+        int32_t const r2 = random.Next(boardRows);
+        std::swap(CellTile[c1][r1], CellTile[c2][r2]);
+    }
+}
+
+void Board::CountMisplaced(int32_t boardCols, int32_t boardRows)
+{
+    assert(IsValidBoard(boardCols, boardRows));
+    Remaining = 0;
+    for (int32_t c = 0; c < boardCols; ++c)
+        for (int32_t r = 0; r < boardRows; ++r)
+            if (!IsTileInPlace(c, r))
+                ++Remaining;
+}
+
+void Board::ClearSelection()
+{
+    SelCol = -1;
+    SelRow = -1;
+}
+
+ChoiceOutcome Board::ChooseCell(int32_t col, int32_t row)
+{
+    if (IsTileInPlace(col, row))
+        return {};
+
+    ChoiceOutcome outcome;
+    outcome.Repaint = true;
+    if (col == SelCol && row == SelRow) {
+        ClearSelection();
+        return outcome;
+    }
+
+    if (SelCol < 0 || SelRow < 0) {
+        SelCol = col;
+        SelRow = row;
+        return outcome;
+    }
+
+    std::swap(CellTile[col][row], CellTile[SelCol][SelRow]);
+    if (IsTileInPlace(SelCol, SelRow))
+        --Remaining;
+    if (IsTileInPlace(col, row))
+        --Remaining;
+    outcome.Caption = RemainingCaption(Remaining);
+    ClearSelection();
+    outcome.Completed = Remaining == 0;
+    return outcome;
+}
+
+std::string RemainingCaption(int32_t remaining)
+{
+    return "Осталось: " + std::to_string(remaining);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class RandomSource;
+
+// The largest board in either direction; the cell tables are sized by it.
+inline constexpr int32_t MaxBoardSide = 32;
+
+// What the game window must do after the player has chosen a cell.
+struct ChoiceOutcome {
+    bool Repaint = false;
+    std::optional<std::string> Caption; // set when the caption is to be rewritten
+    bool Completed = false;             // the choice finished the picture
+};
+
+// The state of one game. Cells are indexed [column][row]; a table entry holds a
+// tile identifier, the tile's position in the game window's tile list. Only the
+// cells with column < boardCols and row < boardRows belong to the current game;
+// the entries outside keep whatever earlier games left there.
+//
+// Invariant during a game: CellTile over the board is a rearrangement of
+// HomeTile, and Remaining counts the board cells whose tile is not at home.
+class Board {
+public:
+    using Table = std::array<std::array<int32_t, MaxBoardSide>, MaxBoardSide>;
+
+    Table CellTile {}; // the tile now lying in each cell
+    Table HomeTile {}; // the tile that belongs in each cell
+    int32_t SelCol = -1; // -1 when nothing is selected
+    int32_t SelRow = -1;
+    int32_t Remaining = 0;
+
+    // Compares identifiers, never pixels: two tiles that look alike are still
+    // different tiles, each with its own home. 0 <= col, row < MaxBoardSide.
+    bool IsTileInPlace(int32_t col, int32_t row) const;
+
+    // The tile cut from cell (col, row) belongs there and starts there.
+    void PlaceHome(int32_t col, int32_t row, int32_t tileId);
+
+    // Reseeds `random`, then makes boardCols * boardRows + 1 random swaps of
+    // CellTile entries, drawing c1, r1, c2, r2 for each. HomeTile is never
+    // touched. A board with no cells draws nothing and touches nothing.
+    void ShuffleBoard(int32_t boardCols, int32_t boardRows, RandomSource& random);
+
+    // Recomputes Remaining over the board's cells.
+    void CountMisplaced(int32_t boardCols, int32_t boardRows);
+
+    void ClearSelection();
+
+    // The player chose cell (col, row) of the board: select it, deselect it or
+    // swap it with the selected cell. In-place cells cannot be chosen, so a swap
+    // never takes a tile away from home and Remaining never grows.
+    ChoiceOutcome ChooseCell(int32_t col, int32_t row);
+};
+
+// The game window's caption: "Осталось: " and the count in decimal.
+std::string RemainingCaption(int32_t remaining);

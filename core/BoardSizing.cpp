@@ -1,0 +1,30 @@
+#include "BoardSizing.h"
+
+#include "Board.h"
+
+#include <algorithm>
+
+bool BoardSizing::ChooseTileSize(int32_t position)
+{
+    if (position < 0 || position > 3)
+        return false;
+    TileSize = 1 << position << 4;
+    return true;
+}
+
+bool BoardSizing::UpdateBoardSize(int32_t screenWidth, int32_t screenHeight)
+{
+    if (!HasPicture())
+        return false;
+    // Integer division truncates toward zero, as the board takes whole tiles only.
+    MaxCols = std::min(screenWidth / TileSize, MaxBoardSide);
+    MaxRows = std::min(screenHeight / TileSize, MaxBoardSide);
+    BoardCols = std::min(PictureWidth / TileSize, MaxCols);
+    BoardRows = std::min(PictureHeight / TileSize, MaxRows);
+    return true;
+}
+
+std::string FormatSizePair(int32_t first, int32_t second)
+{
+    return std::to_string(first) + "x" + std::to_string(second);
+}

@@ -1,0 +1,137 @@
+#include "Board.h"
+#include "ClockRandomSource.h"
+#include "ScriptedRandomSource.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+// Home placement as tile cutting does it: columns outer, rows inner, so the
+// tile of cell (c, r) gets identifier c * rows + r.
+void PlaceHomeTiles(Board& board, int32_t cols, int32_t rows)
+{
+    int32_t id = 0;
+    for (int32_t c = 0; c < cols; ++c)
+        for (int32_t r = 0; r < rows; ++r)
+            board.PlaceHome(c, r, id++);
+}
+
+std::vector<int32_t> TilesOnBoard(Board::Table const& table, int32_t cols, int32_t rows)
+{
+    std::vector<int32_t> tiles;
+    for (int32_t c = 0; c < cols; ++c)
+        for (int32_t r = 0; r < rows; ++r)
+            tiles.push_back(table[c][r]);
+    return tiles;
+}
+
+}
+
+TEST(ShuffleBoard, reseedsOnceThenDrawsColumnRowColumnRowForCellsPlusOneSwaps)
+{
+    Board board;
+    PlaceHomeTiles(board, 4, 3);
+    // 13 swaps; the first exchanges (1, 2) with (3, 0), the second (0, 1) with
+    // itself, every later one (0, 0) with itself.
+    ScriptedRandomSource random({ 1, 2, 3, 0, 0, 1, 0, 1 });
+
+    board.ShuffleBoard(4, 3, random);
+
+    EXPECT_EQ(random.ReseedCount, 1);
+    std::vector<int32_t> expectedRanges;
+    for (int swap = 0; swap < 13; ++swap)
+        expectedRanges.insert(expectedRanges.end(), { 4, 3, 4, 3 });
+    EXPECT_EQ(random.RequestedRanges, expectedRanges);
+
+    EXPECT_EQ(board.CellTile[1][2], 3 * 3 + 0);
+    EXPECT_EQ(board.CellTile[3][0], 1 * 3 + 2);
+    EXPECT_EQ(board.HomeTile[1][2], 1 * 3 + 2);
+    board.CountMisplaced(4, 3);
+    EXPECT_EQ(board.Remaining, 2);
+}
+
+TEST(ShuffleBoard, oneCellBoardSwapsTheCellWithItselfAndStartsSolved)
+{
+    Board board;
+    board.PlaceHome(0, 0, 0);
+    ScriptedRandomSource random;
+
+    board.ShuffleBoard(1, 1, random);
+    board.CountMisplaced(1, 1);
+
+    EXPECT_EQ(random.RequestedRanges, (std::vector<int32_t> { 1, 1, 1, 1, 1, 1, 1, 1 }));
+    EXPECT_EQ(board.Remaining, 0);
+}
+
+TEST(ShuffleBoard, boardWithoutCellsDrawsNothingAndTouchesNothing)
+{
+    for (auto [cols, rows] : { std::pair { 0, 0 }, { 1, 0 }, { 0, 5 }, { 32, 0 } }) {
+        Board board;
+        board.CellTile[0][0] = 7;
+        Board const before = board;
+        ScriptedRandomSource random;
+
+        board.ShuffleBoard(cols, rows, random);
+        board.CountMisplaced(cols, rows);
+
+        EXPECT_TRUE(random.RequestedRanges.empty()) << cols << "x" << rows;
+        EXPECT_EQ(board.CellTile, before.CellTile);
+        EXPECT_EQ(board.Remaining, 0);
+    }
+}
+
+TEST(ShuffleBoard, largestBoardRearrangesEveryIdentifierAndLeavesHomesAlone)
+{
+    Board board;
+    PlaceHomeTiles(board, 32, 32);
+    Board::Table const homes = board.HomeTile;
+    std::vector<int32_t> expected(32 * 32);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(TilesOnBoard(board.HomeTile, 32, 32), expected);
+
+    ClockRandomSource random;
+    board.ShuffleBoard(32, 32, random);
+    board.CountMisplaced(32, 32);
+
+    EXPECT_EQ(board.HomeTile, homes);
+    std::vector<int32_t> shuffled = TilesOnBoard(board.CellTile, 32, 32);
+    std::sort(shuffled.begin(), shuffled.end());
+    EXPECT_EQ(shuffled, expected);
+    int32_t misplaced = 0;
+    for (int32_t c = 0; c < 32; ++c)
+        for (int32_t r = 0; r < 32; ++r)
+            misplaced += board.IsTileInPlace(c, r) ? 0 : 1;
+    EXPECT_EQ(board.Remaining, misplaced);
+    EXPECT_GT(board.Remaining, 0);
+}
+
+TEST(ShuffleBoard, newGameOverwritesOnlyTheNewBoardsEntries)
+{
+    Board board;
+    PlaceHomeTiles(board, 3, 3);
+    board.CellTile[2][2] = 99;
+    PlaceHomeTiles(board, 2, 2);
+    ScriptedRandomSource random;
+    board.ShuffleBoard(2, 2, random);
+    board.CountMisplaced(2, 2);
+
+    EXPECT_EQ(board.CellTile[2][2], 99);
+    EXPECT_EQ(board.Remaining, 0);
+}
+
+TEST(ClockRandomSource, drawsStayInsideTheRequestedRange)
+{
+    ClockRandomSource random;
+    random.Reseed();
+    for (int32_t n : { 1, 2, 7, 32 }) {
+        for (int i = 0; i < 200; ++i) {
+            int32_t const value = random.Next(n);
+            ASSERT_GE(value, 0);
+            ASSERT_LT(value, n);
+        }
+    }
+}
