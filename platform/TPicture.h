@@ -1,0 +1,43 @@
+#pragma once
+
+#include "TGraphic.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class TBitmap;
+
+// Holds one graphic of any registered kind, as a picture control shows it.
+class TPicture {
+public:
+    TPicture();
+    ~TPicture();
+    TPicture(TPicture const&) = delete;
+    TPicture& operator=(TPicture const&) = delete;
+
+    // The generic loader: looks the file's extension up (without its dot,
+    // ignoring letter case) in the registry of picture formats, lets a new
+    // graphic of that class read the file and only then replaces the held
+    // graphic. Fails with "Unknown picture file extension (.ext)" for an
+    // extension with no entry; on any failure the previous graphic stays.
+    void LoadFromFile(std::string const& fileName);
+
+    // The held graphic, or nullptr.
+    TGraphic* Graphic() const { return m_graphic.get(); }
+
+    // The picture as a bitmap. Holding no graphic, it becomes an empty bitmap;
+    // holding another kind of graphic, that graphic is converted into a bitmap
+    // of the same pixels; a held bitmap is returned as it is.
+    TBitmap& Bitmap();
+
+    int32_t Width() const;
+    int32_t Height() const;
+
+    // Called after the held graphic or its pixels have changed.
+    std::function<void()> OnChange;
+    void Changed();
+
+private:
+    std::unique_ptr<TGraphic> m_graphic;
+};
