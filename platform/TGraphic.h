@@ -19,6 +19,7 @@ public:
 
     // The graphic as pixels, for showing and for conversion to a bitmap.
     // QImage shares its data, so a graphic that already holds pixels hands
-    // them out without a copy.
+    // them out without a copy. A graphic that decodes on demand may throw on
+    // the first call; TPicture makes that call while loading.
     virtual QImage ToImage() const = 0;
 };

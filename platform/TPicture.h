@@ -19,16 +19,22 @@ public:
     // The generic loader: looks the file's extension up (without its dot,
     // ignoring letter case) in the registry of picture formats, lets a new
     // graphic of that class read the file and only then replaces the held
-    // graphic. Fails with "Unknown picture file extension (.ext)" for an
-    // extension with no entry; on any failure the previous graphic stays.
+    // graphic, then calls Changed(). Fails with "Unknown picture file
+    // extension (.ext)" for an extension with no entry; on any failure the
+    // previous graphic stays.
     void LoadFromFile(std::string const& fileName);
+
+    // Makes the picture hold a bitmap with `bitmap`'s pixels: a held bitmap is
+    // reused, any other graphic is discarded. Calls Changed().
+    void Assign(TBitmap const& bitmap);
 
     // The held graphic, or nullptr.
     TGraphic* Graphic() const { return m_graphic.get(); }
 
     // The picture as a bitmap. Holding no graphic, it becomes an empty bitmap;
     // holding another kind of graphic, that graphic is converted into a bitmap
-    // of the same pixels; a held bitmap is returned as it is.
+    // of the same pixels (and Changed() is called, as the held graphic is a
+    // new object); a held bitmap is returned as it is.
     TBitmap& Bitmap();
 
     int32_t Width() const;

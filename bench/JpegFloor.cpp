@@ -1,0 +1,66 @@
+#include "JpegFloor.h"
+
+#include <array>
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+namespace {
+
+struct FloorErrors {
+    jpeg_error_mgr Library; // first, so the library's pointer to it points here too
+    std::jmp_buf Return;
+};
+
+[[noreturn]] void Leave(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<FloorErrors*>(cinfo->err)->Return, 1);
+}
+
+void Ignore(j_common_ptr, int)
+{
+}
+
+void Decode(jpeg_decompress_struct& cinfo, std::span<unsigned char const> data)
+{
+    jpeg_mem_src(&cinfo, data.data(), data.size());
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.do_block_smoothing = TRUE;
+    cinfo.dct_method = JDCT_ISLOW;
+    if (cinfo.out_color_space == JCS_GRAYSCALE) {
+        cinfo.quantize_colors = TRUE;
+        cinfo.desired_number_of_colors = 236;
+    }
+    jpeg_start_decompress(&cinfo);
+    // The buffer comes from the library's own allocator, so an error releases it too.
+    std::size_t const stride = std::size_t { cinfo.output_width } * cinfo.output_components;
+    auto* const pixels = static_cast<JSAMPLE*>((*cinfo.mem->alloc_large)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, stride * cinfo.output_height));
+    std::array<JSAMPROW, 16> rows {};
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JDIMENSION const count = std::min<JDIMENSION>(rows.size(), cinfo.output_height - cinfo.output_scanline);
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = pixels + (cinfo.output_scanline + i) * stride;
+        jpeg_read_scanlines(&cinfo, rows.data(), count);
+    }
+    jpeg_finish_decompress(&cinfo);
+}
+
+}
+
+bool DecodeJpegBare(std::span<unsigned char const> data)
+{
+    jpeg_decompress_struct cinfo;
+    FloorErrors errors;
+    cinfo.err = jpeg_std_error(&errors.Library);
+    errors.Library.error_exit = Leave;
+    errors.Library.emit_message = Ignore;
+    if (setjmp(errors.Return) != 0) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    Decode(cinfo, data);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <span>
+
+// The least any JPEG load can cost: libjpeg-turbo alone decoding a file's
+// bytes, already in memory, with the game's decoding settings into one
+// whole-image buffer, and nothing else. Returns false when the library refuses
+// the data.
+bool DecodeJpegBare(std::span<unsigned char const> data);

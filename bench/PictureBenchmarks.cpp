@@ -1,0 +1,144 @@
+#include "PictureBenchmarks.h"
+
+#include "BoardSizing.h"
+#include "Exception.h"
+#include "FileNames.h"
+#include "JpegFloor.h"
+#include "PictureFile.h"
+#include "PictureLoading.h"
+#include "TileCutting.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <map>
+
+namespace {
+
+// Both sides of the ratio are timed in processor time: on a shared machine,
+// time lost to other programs would otherwise blur it.
+double ProcessorSeconds()
+{
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// Every floor decode of each file, across all runs, so its load can report the
+// ratio to their mean.
+struct FloorTime {
+    double Seconds = 0;
+    int64_t Decodes = 0;
+};
+
+std::map<std::string, FloorTime>& FloorTimes()
+{
+    static std::map<std::string, FloorTime> times;
+    return times;
+}
+
+std::string BaseName(std::string const& fileName)
+{
+    return fileName.substr(fileName.rfind('/') == std::string::npos ? 0 : fileName.rfind('/') + 1);
+}
+
+bool IsJpegName(std::string const& fileName)
+{
+    std::string extension = ExtractFileExt(fileName);
+    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".jpg" || extension == ".jpeg";
+}
+
+void Floor(benchmark::State& state, std::string const& fileName)
+{
+    QByteArray const data = ReadPictureFile(fileName);
+    std::span const bytes { reinterpret_cast<unsigned char const*>(data.constData()), static_cast<std::size_t>(data.size()) };
+    FloorTime& floor = FloorTimes()[fileName];
+    double const start = ProcessorSeconds();
+    for (auto _ : state) {
+        if (!DecodeJpegBare(bytes)) {
+            state.SkipWithError("libjpeg refused the file");
+            return;
+        }
+    }
+    floor.Seconds += ProcessorSeconds() - start;
+    floor.Decodes += state.iterations();
+}
+
+void Load(benchmark::State& state, std::string const& fileName)
+{
+    TJPEGImage jpegImage; // as the start window's, one for every load
+    double const start = ProcessorSeconds();
+    for (auto _ : state) {
+        try {
+            // The previous picture goes when the next is in, as in the game.
+            TPicture picture;
+            LoadPictureFile(fileName, picture, jpegImage);
+            benchmark::DoNotOptimize(picture.Bitmap().Image().constBits());
+        } catch (Exception const& error) {
+            state.SkipWithError(error.what());
+            return;
+        }
+    }
+    double const seconds = (ProcessorSeconds() - start) / static_cast<double>(state.iterations());
+    if (auto const floor = FloorTimes().find(fileName); floor != FloorTimes().end() && floor->second.Decodes > 0)
+        state.counters["x_floor"] = seconds / (floor->second.Seconds / static_cast<double>(floor->second.Decodes));
+}
+
+// The picture of each file as the game cuts it, loaded once for all tile sizes.
+TBitmap const& LoadedBitmap(std::string const& fileName)
+{
+    static std::map<std::string, TBitmap> bitmaps;
+    if (auto const known = bitmaps.find(fileName); known != bitmaps.end())
+        return known->second;
+    TPicture picture;
+    TJPEGImage jpegImage;
+    LoadPictureFile(fileName, picture, jpegImage);
+    return bitmaps.emplace(fileName, picture.Bitmap()).first->second;
+}
+
+void Cut(benchmark::State& state, std::string const& fileName, int32_t tileSize, int32_t screenWidth, int32_t screenHeight)
+{
+    TBitmap const* source = nullptr;
+    try {
+        source = &LoadedBitmap(fileName);
+    } catch (Exception const& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    BoardSizing sizing;
+    sizing.TileSize = tileSize;
+    sizing.PictureState = 1;
+    sizing.PictureWidth = source->Width();
+    sizing.PictureHeight = source->Height();
+    sizing.UpdateBoardSize(screenWidth, screenHeight);
+
+    TImageList imageList;
+    Board board;
+    for (auto _ : state) {
+        // Emptying the list belongs to closing the previous game.
+        state.PauseTiming();
+        imageList.Clear();
+        state.ResumeTiming();
+        imageList.SetWidth(tileSize);
+        imageList.SetHeight(tileSize);
+        CutTiles(*source, tileSize, sizing.BoardCols, sizing.BoardRows, imageList, board);
+    }
+    state.counters["tiles"] = sizing.BoardCols * sizing.BoardRows;
+}
+
+}
+
+void RegisterPictureBenchmarks(std::vector<std::string> const& fileNames, int32_t screenWidth, int32_t screenHeight)
+{
+    for (std::string const& fileName : fileNames) {
+        std::string const name = BaseName(fileName);
+        // The floor runs first, so the load after it can report the ratio.
+        if (IsJpegName(fileName))
+            benchmark::RegisterBenchmark(("floor/" + name).c_str(), Floor, fileName)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("load/" + name).c_str(), Load, fileName)->Unit(benchmark::kMillisecond);
+        for (int32_t tileSize : { 16, 32, 64, 128 }) {
+            benchmark::RegisterBenchmark(("cut/" + std::to_string(tileSize) + "/" + name).c_str(), Cut, fileName, tileSize, screenWidth, screenHeight)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+}

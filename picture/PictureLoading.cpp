@@ -1,0 +1,18 @@
+#include "PictureLoading.h"
+
+#include "FileNames.h"
+#include "TBitmap.h"
+
+void LoadPictureFile(std::string const& fileName, TPicture& picture, TJPEGImage& jpegImage)
+{
+    if (ExtractFileExt(fileName) != ".jpg") {
+        picture.LoadFromFile(fileName);
+        return;
+    }
+    jpegImage.LoadFromFile(fileName);
+    // Decoded into a bitmap of its own before the picture is touched, so a file
+    // whose pixels fail to decode leaves the picture as it was.
+    TBitmap decoded;
+    jpegImage.AssignTo(decoded);
+    picture.Assign(decoded);
+}

@@ -1,0 +1,37 @@
+#include "TJPEGImage.h"
+
+#include "PictureFile.h"
+#include "PictureLimits.h"
+
+#include <utility>
+
+namespace {
+
+std::span<unsigned char const> Bytes(QByteArray const& data)
+{
+    return { reinterpret_cast<unsigned char const*>(data.constData()), static_cast<std::size_t>(data.size()) };
+}
+
+}
+
+void TJPEGImage::LoadFromFile(std::string const& fileName)
+{
+    QByteArray data = ReadPictureFile(fileName);
+    JpegHeader const header = ReadJpegHeader(Bytes(data));
+    CheckPictureSize(header.Width, header.Height);
+    m_data = std::move(data);
+    m_header = header;
+    m_decoded = QImage();
+}
+
+QImage TJPEGImage::ToImage() const
+{
+    if (m_decoded.isNull() && !m_data.isEmpty())
+        m_decoded = DecodeJpeg(Bytes(m_data), PixelFormat);
+    return m_decoded;
+}
+
+void TJPEGImage::AssignTo(TBitmap& bitmap) const
+{
+    bitmap = TBitmap(DecodeJpeg(Bytes(m_data), PixelFormat));
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "JpegDecoding.h"
+#include "TBitmap.h"
+#include "TGraphic.h"
+
+#include <QByteArray>
+#include <QImage>
+
+#include <string>
+
+// A JPEG picture as its compressed file data, decoded with libjpeg when its
+// pixels are wanted.
+class TJPEGImage : public TGraphic {
+public:
+    // The pixel format new JPEG images take: 24-bit unless the display has 8
+    // bits per pixel or fewer. Set once when the program starts.
+    inline static TJPEGPixelFormat DefaultPixelFormat = TJPEGPixelFormat::jf24Bit;
+
+    TJPEGPixelFormat PixelFormat = DefaultPixelFormat;
+
+    int32_t Width() const override { return m_header.Width; }
+    int32_t Height() const override { return m_header.Height; }
+    bool Grayscale() const { return m_header.Grayscale; }
+    bool ProgressiveEncoding() const { return m_header.Progressive; }
+
+    // Reads the whole file into memory and parses its header at once, so a
+    // file that is no JPEG, or one too large to decode, fails here. On failure
+    // the image keeps its previous data.
+    void LoadFromFile(std::string const& fileName) override;
+
+    // The decoded pixels, decoded on the first call and kept for the next.
+    QImage ToImage() const override;
+
+    // Decodes into `bitmap`, replacing its size and pixels; nothing is kept
+    // here, so the pixels live only in the bitmap. On failure the bitmap is
+    // unchanged.
+    void AssignTo(TBitmap& bitmap) const;
+
+private:
+    QByteArray m_data;
+    JpegHeader m_header;
+    mutable QImage m_decoded;
+};

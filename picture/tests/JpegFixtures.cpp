@@ -1,0 +1,140 @@
+#include "JpegFixtures.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+std::vector<JSAMPLE> Row(QImage const& picture, int y, JpegKind kind)
+{
+    std::vector<JSAMPLE> row;
+    for (int x = 0; x < picture.width(); ++x) {
+        QRgb const pixel = picture.pixel(x, y);
+        int const r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+        switch (kind) {
+        case JpegKind::Baseline:
+        case JpegKind::Progressive:
+            row.insert(row.end(), { JSAMPLE(r), JSAMPLE(g), JSAMPLE(b) });
+            break;
+        case JpegKind::Grayscale:
+            row.push_back(JSAMPLE(qGray(pixel)));
+            break;
+        case JpegKind::AdobeCmyk:
+        case JpegKind::Ycck:
+        case JpegKind::PlainCmyk: {
+            // Inverted inks: each colour scaled up to full brightness, the black
+            // ink holding the brightness.
+            int const brightest = std::max({ r, g, b });
+            auto const ink = [brightest](int channel) { return brightest == 0 ? 255 : channel * 255 / brightest; };
+            int const inks[4] = { ink(r), ink(g), ink(b), brightest };
+            for (int value : inks)
+                row.push_back(JSAMPLE(kind == JpegKind::PlainCmyk ? 255 - value : value));
+            break;
+        }
+        }
+    }
+    return row;
+}
+
+// Where the entropy-coded data starting at `at` ends: at the next marker, as
+// stuffed bytes (0xFF 0x00) and restart markers belong to the data.
+qsizetype EntropyDataEnd(QByteArray const& jpeg, qsizetype at)
+{
+    for (qsizetype i = at; i + 1 < jpeg.size(); ++i) {
+        auto const next = static_cast<unsigned char>(jpeg[i + 1]);
+        if (static_cast<unsigned char>(jpeg[i]) == 0xFF && next != 0x00 && (next < 0xD0 || next > 0xD7))
+            return i;
+    }
+    return jpeg.size();
+}
+
+qsizetype MarkerAt(QByteArray const& jpeg, unsigned char marker)
+{
+    qsizetype const at = jpeg.indexOf(QByteArray { "\xFF" } + char(marker));
+    if (at < 0)
+        throw std::runtime_error("marker not found in the test JPEG");
+    return at;
+}
+
+}
+
+// Test fixtures come from known-good pictures, so the library's default error
+// handling (reporting and exiting) is enough here.
+QByteArray EncodeJpeg(QImage const& picture, JpegKind kind)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr errors;
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+
+    cinfo.image_width = static_cast<JDIMENSION>(picture.width());
+    cinfo.image_height = static_cast<JDIMENSION>(picture.height());
+    bool const cmyk = kind == JpegKind::AdobeCmyk || kind == JpegKind::Ycck || kind == JpegKind::PlainCmyk;
+    cinfo.input_components = kind == JpegKind::Grayscale ? 1 : cmyk ? 4 : 3;
+    cinfo.in_color_space = kind == JpegKind::Grayscale ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    if (kind == JpegKind::Progressive)
+        jpeg_simple_progression(&cinfo);
+    if (kind == JpegKind::Ycck)
+        jpeg_set_colorspace(&cinfo, JCS_YCCK);
+    if (kind == JpegKind::PlainCmyk)
+        cinfo.write_Adobe_marker = FALSE;
+
+    jpeg_start_compress(&cinfo, TRUE);
+    for (int y = 0; y < picture.height(); ++y) {
+        std::vector<JSAMPLE> row = Row(picture, y, kind);
+        JSAMPROW rows[1] = { row.data() };
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray file(reinterpret_cast<char const*>(buffer), static_cast<qsizetype>(size));
+    std::free(buffer);
+    return file;
+}
+
+QByteArray WithRepeatedFirstScan(QByteArray const& jpeg, int times)
+{
+    qsizetype const start = MarkerAt(jpeg, 0xDA);
+    auto const headerLength = static_cast<unsigned char>(jpeg[start + 2]) << 8 | static_cast<unsigned char>(jpeg[start + 3]);
+    qsizetype const end = EntropyDataEnd(jpeg, start + 2 + headerLength);
+    QByteArray const scan = jpeg.mid(start, end - start);
+    QByteArray result = jpeg.left(end);
+    for (int i = 1; i < times; ++i)
+        result += scan;
+    return result + jpeg.mid(end);
+}
+
+QByteArray WithDeclaredSize(QByteArray const& jpeg, int width, int height)
+{
+    // Baseline and progressive frame headers: marker, length, precision, then
+    // height and width in big-endian order.
+    qsizetype at = jpeg.indexOf("\xFF\xC0");
+    if (at < 0)
+        at = MarkerAt(jpeg, 0xC2);
+    QByteArray result = jpeg;
+    result[at + 5] = char(height >> 8);
+    result[at + 6] = char(height & 0xFF);
+    result[at + 7] = char(width >> 8);
+    result[at + 8] = char(width & 0xFF);
+    return result;
+}
+
+QByteArray WithoutQuantizationTables(QByteArray const& jpeg)
+{
+    QByteArray result = jpeg;
+    for (qsizetype at = result.indexOf("\xFF\xDB"); at >= 0; at = result.indexOf("\xFF\xDB")) {
+        auto const length = static_cast<unsigned char>(result[at + 2]) << 8 | static_cast<unsigned char>(result[at + 3]);
+        result.remove(at, 2 + length);
+    }
+    return result;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+// The kinds of JPEG file the tests encode for themselves with libjpeg.
+enum class JpegKind {
+    Baseline,
+    Progressive,
+    Grayscale,
+    AdobeCmyk, // inverted inks with an Adobe marker, as print tools write them
+    Ycck,      // the same inks stored as YCCK
+    PlainCmyk, // inks not inverted, no Adobe marker
+};
+
+// `picture` (any format) compressed at quality 95 as a file of `kind`. The CMYK
+// kinds take all black out of the colours, so decoding them back to RGB gives
+// the picture's colours again.
+QByteArray EncodeJpeg(QImage const& picture, JpegKind kind);
+
+// The file with its first scan written `times` times over: a progression no
+// encoder writes, which the decoder only warns about.
+QByteArray WithRepeatedFirstScan(QByteArray const& jpeg, int times);
+
+// The file with the size in its frame header replaced.
+QByteArray WithDeclaredSize(QByteArray const& jpeg, int width, int height);
+
+// The file without its quantization tables: the header still parses, but
+// decoding its pixels fails.
+QByteArray WithoutQuantizationTables(QByteArray const& jpeg);

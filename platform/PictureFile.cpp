@@ -1,0 +1,61 @@
+#include "PictureFile.h"
+
+#include "Exception.h"
+#include "PictureLimits.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void CannotOpen(std::string const& fileName)
+{
+    throw EFOpenError("Cannot open file " + fileName);
+}
+
+}
+
+std::unique_ptr<QFile> OpenPictureFile(std::string const& fileName)
+{
+    // The name is checked before opening, so no device is ever opened, and the
+    // open descriptor again, in case the name was replaced in between. A FIFO
+    // opened without O_NONBLOCK would wait for a writer.
+    struct stat status {};
+    if (::stat(fileName.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        CannotOpen(fileName);
+    int const descriptor = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0)
+        CannotOpen(fileName);
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        CannotOpen(fileName);
+    }
+    auto file = std::make_unique<QFile>();
+    if (!file->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        CannotOpen(fileName);
+    }
+    return file;
+}
+
+QByteArray ReadPictureFile(std::string const& fileName)
+{
+    std::unique_ptr<QFile> const file = OpenPictureFile(fileName);
+    qint64 const size = file->size();
+    if (size > MaxPictureFileBytes)
+        throw EInvalidGraphic("Picture file is too large (" + std::to_string(size) + " bytes)");
+    // Reads no more than the size found above, even if the file grows meanwhile.
+    QByteArray data(size, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
+        qint64 const got = file->read(data.data() + done, size - done);
+        if (got < 0)
+            CannotOpen(fileName);
+        if (got == 0)
+            break;
+        done += got;
+    }
+    data.truncate(done);
+    return data;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+
+#include <memory>
+#include <string>
+
+// Picture files are read only when they are regular files. A directory, a FIFO,
+// a device or a file that cannot be read fails with "Cannot open file <name>",
+// so loading never blocks or reads without end.
+
+// The file, open for reading.
+std::unique_ptr<QFile> OpenPictureFile(std::string const& fileName);
+
+// The whole content of the file. A file longer than MaxPictureFileBytes fails
+// as too large before anything is read.
+QByteArray ReadPictureFile(std::string const& fileName);

@@ -1,0 +1,16 @@
+#include "PictureLimits.h"
+
+#include "Exception.h"
+
+bool IsPictureSizeAllowed(int64_t width, int64_t height)
+{
+    // Both sides are checked alone first, so the product cannot overflow.
+    return width >= 0 && height >= 0 && width <= MaxPicturePixels && height <= MaxPicturePixels
+        && width * height <= MaxPicturePixels;
+}
+
+void CheckPictureSize(int64_t width, int64_t height)
+{
+    if (!IsPictureSizeAllowed(width, height))
+        throw EInvalidGraphic("Picture is too large (" + std::to_string(width) + "x" + std::to_string(height) + " pixels)");
+}

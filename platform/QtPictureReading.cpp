@@ -1,0 +1,33 @@
+#include "QtPictureReading.h"
+
+#include "Exception.h"
+#include "PictureLimits.h"
+
+#include <QImageReader>
+
+namespace {
+
+// Qt refuses images above 128 MiB by default, which would refuse pictures our
+// bound accepts; at 4 bytes per pixel the bound itself is the limit.
+constexpr int QtAllocationLimitMiB = static_cast<int>(MaxPicturePixels * 4 / (1024 * 1024));
+
+}
+
+QImage ReadWithQt(QIODevice& file, char const* format, char const* invalidText)
+{
+    QImageReader::setAllocationLimit(QtAllocationLimitMiB);
+    QImageReader reader(&file, format);
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoTransform(false);
+    if (!reader.canRead())
+        throw EInvalidGraphic(invalidText);
+    // A reader that cannot tell the size before decoding is still held to the
+    // bound by the allocation limit above.
+    if (QSize const size = reader.size(); size.isValid())
+        CheckPictureSize(size.width(), size.height());
+    QImage image = reader.read();
+    if (image.isNull())
+        throw EInvalidGraphic(invalidText);
+    CheckPictureSize(image.width(), image.height());
+    return image;
+}

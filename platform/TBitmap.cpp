@@ -1,0 +1,157 @@
+#include "TBitmap.h"
+
+#include "PictureFile.h"
+#include "PictureLimits.h"
+#include "QtPictureReading.h"
+#include "TCanvas.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <cassert>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+TPixelFormat PixelFormatOfDepth(int depth)
+{
+    switch (depth) {
+    case 1:
+        return TPixelFormat::pf1bit;
+    case 16:
+        return TPixelFormat::pf16bit;
+    case 24:
+        return TPixelFormat::pf24bit;
+    case 32:
+        return TPixelFormat::pf32bit;
+    default:
+        return depth < 8 ? TPixelFormat::pf4bit : TPixelFormat::pf8bit;
+    }
+}
+
+QImage::Format StorageFormat(TPixelFormat pixelFormat)
+{
+    switch (pixelFormat) {
+    case TPixelFormat::pf1bit:
+        return QImage::Format_Mono;
+    case TPixelFormat::pf4bit:
+    case TPixelFormat::pf8bit:
+        return QImage::Format_Indexed8;
+    case TPixelFormat::pf16bit:
+        return QImage::Format_RGB16;
+    case TPixelFormat::pf24bit:
+        return QImage::Format_RGB888;
+    case TPixelFormat::pf32bit:
+        break;
+    }
+    return QImage::Format_RGB32;
+}
+
+// What a bitmap file's header declares; BitCount is 0 when the header is too
+// short to tell. Qt reads the pixels; these fields are looked at first because
+// the bound must be checked with the program's own message before Qt's reader
+// refuses a large size as invalid, and because Qt widens 4-, 16- and 24-bit
+// pixels as it reads them.
+struct DeclaredShape {
+    int64_t Width = 0;
+    int64_t Height = 0;
+    int BitCount = 0;
+};
+
+DeclaredShape ReadDeclaredShape(QByteArray const& head)
+{
+    constexpr int InfoHeaderAt = 14;
+    auto const* bytes = reinterpret_cast<uchar const*>(head.constData());
+    if (head.size() < InfoHeaderAt + 12 || !head.startsWith("BM"))
+        return {};
+    // The oldest header (12 bytes) keeps its fields in 16 bits; every later
+    // one in 32 bits, with a negative height for rows stored top-down.
+    if (qFromLittleEndian<quint32>(bytes + InfoHeaderAt) == 12)
+        return { qFromLittleEndian<quint16>(bytes + 18), qFromLittleEndian<quint16>(bytes + 20), qFromLittleEndian<quint16>(bytes + 24) };
+    if (head.size() < InfoHeaderAt + 16)
+        return {};
+    // A negative width is no size at all; Qt's reader refuses it as invalid.
+    return { std::max<int64_t>(qFromLittleEndian<qint32>(bytes + 18), 0), std::abs(int64_t { qFromLittleEndian<qint32>(bytes + 22) }),
+        qFromLittleEndian<quint16>(bytes + 28) };
+}
+
+// The pixels of `rect` (inside `image`) as 32-bit pixels: a view of the image's
+// own memory is converted, so only the rectangle is. Below 8 bits per pixel
+// the view starts at the byte holding the first pixel, a few pixels to its
+// left; the returned rectangle says where the wanted pixels are.
+std::pair<QImage, TRect> RegionAs32Bit(QImage const& image, TRect rect)
+{
+    int64_t const firstBit = int64_t { rect.Left } * image.depth();
+    int32_t const lead = static_cast<int32_t>(firstBit % 8 / image.depth());
+    uchar const* first = image.constScanLine(rect.Top) + firstBit / 8;
+    QImage view(first, rect.Width() + lead, rect.Height(), image.bytesPerLine(), image.format());
+    view.setColorTable(image.colorTable());
+    return { view.convertToFormat(QImage::Format_RGB32), Bounds(lead, 0, rect.Width(), rect.Height()) };
+}
+
+}
+
+TBitmap::TBitmap(QImage image)
+    : m_image(std::move(image))
+    , m_pixelFormat(PixelFormatOfDepth(m_image.depth()))
+{
+}
+
+TBitmap::TBitmap(QImage image, TPixelFormat pixelFormat)
+    : m_image(std::move(image))
+    , m_pixelFormat(pixelFormat)
+{
+}
+
+void TBitmap::SetSize(int32_t width, int32_t height)
+{
+    QImage resized(width, height, m_image.isNull() ? StorageFormat(m_pixelFormat) : m_image.format());
+    resized.setColorTable(m_image.colorTable());
+    resized.fill(0);
+    m_image = std::move(resized);
+}
+
+void TBitmap::Assign(TGraphic const& source)
+{
+    if (auto const* bitmap = dynamic_cast<TBitmap const*>(&source)) {
+        m_image = bitmap->m_image;
+        m_pixelFormat = bitmap->m_pixelFormat;
+        return;
+    }
+    m_image = source.ToImage();
+    m_pixelFormat = PixelFormatOfDepth(m_image.depth());
+}
+
+void TBitmap::CopyRect(TRect dest, TBitmap const& source, TRect sourceRect)
+{
+    assert(dest.Width() == sourceRect.Width() && dest.Height() == sourceRect.Height());
+    if (m_image.format() != QImage::Format_RGB32) {
+        m_image.convertTo(QImage::Format_RGB32);
+        m_pixelFormat = TPixelFormat::pf32bit;
+    }
+    // Only the part of sourceRect inside the source is copied; dest moves with it.
+    TRect const from { std::max(sourceRect.Left, 0), std::max(sourceRect.Top, 0),
+        std::min(sourceRect.Right, source.Width()), std::min(sourceRect.Bottom, source.Height()) };
+    if (from.IsEmpty())
+        return;
+    TRect const to = Bounds(dest.Left + from.Left - sourceRect.Left, dest.Top + from.Top - sourceRect.Top, from.Width(), from.Height());
+
+    TCanvas canvas(m_image);
+    if (source.m_image.format() == QImage::Format_RGB32) {
+        canvas.CopyRect(to, source.m_image, from);
+        return;
+    }
+    auto const [pixels, where] = RegionAs32Bit(source.m_image, from);
+    canvas.CopyRect(to, pixels, where);
+}
+
+void TBitmap::LoadFromFile(std::string const& fileName)
+{
+    std::unique_ptr<QFile> const file = OpenPictureFile(fileName);
+    DeclaredShape const declared = ReadDeclaredShape(file->peek(32));
+    CheckPictureSize(declared.Width, declared.Height);
+    QImage image = ReadWithQt(*file, "bmp", "Bitmap image is not valid");
+    m_pixelFormat = PixelFormatOfDepth(declared.BitCount != 0 ? declared.BitCount : image.depth());
+    m_image = std::move(image);
+}

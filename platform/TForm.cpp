@@ -1,0 +1,104 @@
+#include "TForm.h"
+
+#include "TApplication.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFontDatabase>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+
+TForm::TForm()
+{
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setBackgroundRole(QPalette::Window);
+    setAutoFillBackground(true);
+}
+
+TForm::~TForm() = default;
+
+std::string TForm::Caption() const
+{
+    return windowTitle().toStdString();
+}
+
+void TForm::SetCaption(std::string const& caption)
+{
+    setWindowTitle(QString::fromStdString(caption));
+}
+
+void TForm::SetClientSize(int32_t width, int32_t height)
+{
+    resize(width, height);
+}
+
+void TForm::SetFont(std::string const& family, int32_t height)
+{
+    QString const wanted = QString::fromStdString(family);
+    QFont font(QFontDatabase::hasFamily(wanted) ? wanted : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    font.setStyleHint(QFont::SansSerif);
+    // A designer's negative height counts the character without its internal
+    // leading, which is what a pixel size means to the toolkit.
+    font.setPixelSize(std::max(1, height < 0 ? -height : height));
+    setFont(font);
+}
+
+void TForm::ShowModal()
+{
+    // The window the user was working in stays below the modal one.
+    QWidget* const owner = QApplication::activeWindow() ? QApplication::activeWindow() : Application->MainForm();
+    setWindowModality(Qt::ApplicationModal);
+    if (owner && owner != this) {
+        winId();
+        windowHandle()->setTransientParent(owner->windowHandle());
+    }
+    show();
+
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    m_modalLoop = nullptr;
+    setWindowModality(Qt::NonModal);
+}
+
+void TForm::setVisible(bool visible)
+{
+    if (visible && isHidden()) {
+        Application->Fire(OnShow);
+        if (AutoSize)
+            ApplyAutoSize();
+        if (Position == TPosition::poDesktopCenter && !m_placed)
+            CentreOnDesktop();
+        m_placed = true;
+    }
+    QWidget::setVisible(visible);
+    if (!visible && m_modalLoop)
+        m_modalLoop->quit();
+}
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    Application->Fire(OnClose);
+    event->accept();
+    if (Application->MainForm() == this)
+        Application->Terminate();
+}
+
+void TForm::ApplyAutoSize()
+{
+    QRect const extent = childrenRect();
+    setFixedSize(std::max(0, extent.x() + extent.width()), std::max(0, extent.y() + extent.height()));
+}
+
+void TForm::CentreOnDesktop()
+{
+    QRect const desktop = screen()->virtualGeometry();
+    // Before the first showing the frame is not known yet and the window's size
+    // stands for it.
+    QSize const window = frameGeometry().size();
+    move(desktop.left() + std::max(0, (desktop.width() - window.width()) / 2),
+        desktop.top() + std::max(0, (desktop.height() - window.height()) / 2));
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QEventLoop;
+
+// Where a form appears when it is shown for the first time.
+enum class TPosition {
+    poDesigned,      // where it was placed (move) before showing
+    poDesktopCenter, // centred on the virtual desktop that spans all monitors
+};
+
+// A top-level window of the program. A form class derives from it, creates its
+// controls as children in its constructor and assigns the events. Its face is
+// the palette's window colour.
+//
+// Events run through Application->Invoke, so an error in one is shown in the
+// error box and the form carries on.
+class TForm : public QWidget {
+public:
+    TForm();
+    ~TForm() override;
+
+    std::string Caption() const;
+    void SetCaption(std::string const& caption);
+
+    int32_t ClientWidth() const { return width(); }
+    int32_t ClientHeight() const { return height(); }
+    void SetClientSize(int32_t width, int32_t height);
+
+    // The font of the form and of every control on it. A negative height is the
+    // character height in pixels, as the form designer writes it; a family the
+    // system lacks becomes the system's sans-serif.
+    void SetFont(std::string const& family, int32_t height);
+
+    // On: each time the form is shown, after OnShow, its client area takes
+    // exactly the extent of its visible controls (from the client origin to
+    // their furthest right and bottom edges), and the user cannot resize it.
+    bool AutoSize = false;
+
+    // Applies to the first showing only: later showings open where the form
+    // was last.
+    TPosition Position = TPosition::poDesigned;
+
+    // Shows the form and returns when it has been closed. Until then every
+    // other window of the program is disabled for input.
+    void ShowModal();
+
+    // Run by TApplication::CreateForm once the form has been constructed.
+    std::function<void()> OnCreate;
+    // Run before the form appears, before AutoSize and Position are applied. The
+    // form opens even when OnShow fails.
+    std::function<void()> OnShow;
+    // Run when the form is closed by the user or by close().
+    std::function<void()> OnClose;
+
+    void setVisible(bool visible) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ApplyAutoSize();
+    void CentreOnDesktop();
+
+    bool m_placed = false;
+    QEventLoop* m_modalLoop = nullptr;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QLabel>
+
+#include <string>
+
+// A line of plain text that sizes itself to its text: place it with move();
+// its width and height follow the caption and the font.
+class TLabel : public QLabel {
+public:
+    explicit TLabel(QWidget* parent);
+
+    std::string Caption() const;
+    void SetCaption(std::string const& caption);
+
+protected:
+    void changeEvent(QEvent* event) override;
+};

@@ -1,0 +1,48 @@
+#include "TOpenDialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+namespace {
+
+QStringList NameFilters(std::string const& filter)
+{
+    QStringList const parts = QString::fromStdString(filter).split('|');
+    QStringList filters;
+    for (qsizetype index = 0; index + 1 < parts.size(); index += 2) {
+        QString masks = parts[index + 1];
+        filters.append(parts[index] + " (" + masks.replace(';', ' ') + ")");
+    }
+    return filters;
+}
+
+QString Suffix(std::string const& defaultExt)
+{
+    QString suffix = QString::fromStdString(defaultExt);
+    if (suffix.startsWith("*"))
+        suffix.remove(0, 1);
+    if (suffix.startsWith("."))
+        suffix.remove(0, 1);
+    return suffix;
+}
+
+}
+
+bool TOpenDialog::Execute()
+{
+    QFileDialog dialog(QApplication::activeWindow());
+    // The toolkit's own dialog, not the desktop's: it behaves the same on every
+    // desktop and can be driven by the end-to-end test.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(NameFilters(Filter));
+    dialog.setDefaultSuffix(Suffix(DefaultExt));
+    if (!m_fileName.empty())
+        dialog.selectFile(QString::fromStdString(m_fileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    m_fileName = dialog.selectedFiles().constFirst().toStdString();
+    return true;
+}

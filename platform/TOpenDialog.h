@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+// The dialog for choosing a file to open. Any file name may be typed, whether
+// or not such a file exists.
+class TOpenDialog {
+public:
+    // Pairs of description and mask separated by "|", shown in that order:
+    // "Jpeg|*.jpg|bmp|*.bmp". One mask may list several patterns with ";".
+    std::string Filter;
+    // Appended to a chosen name that has no extension; "jpg", ".jpg" and
+    // "*.jpg" all mean ".jpg".
+    std::string DefaultExt;
+
+    // Runs the dialog modally over the active window. Returns false when the
+    // user cancels, leaving FileName as it was; else FileName is the chosen
+    // file's absolute path.
+    bool Execute();
+
+    // The last chosen file; the next Execute starts beside it.
+    std::string const& FileName() const { return m_fileName; }
+
+private:
+    std::string m_fileName;
+};

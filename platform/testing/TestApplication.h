@@ -1,0 +1,34 @@
+#pragma once
+
+#include "TApplication.h"
+
+#include <string>
+#include <vector>
+
+struct ShownBox {
+    TMessageBoxIcon Icon;
+    std::string Text;
+    friend bool operator==(ShownBox const&, ShownBox const&) = default;
+};
+
+// The application object of one test, on the test program's toolkit
+// application. Message boxes are recorded in Boxes instead of waiting for a user.
+class TestApplication {
+public:
+    TestApplication()
+        : m_application(m_argc, nullptr)
+    {
+        m_application.SetTitle("Morvane");
+        m_application.MessageBox = [this](TMessageBoxIcon icon, std::string const& text) {
+            Boxes.push_back({ icon, text });
+        };
+    }
+
+    TApplication* operator->() { return &m_application; }
+
+    std::vector<ShownBox> Boxes;
+
+private:
+    int m_argc = 0;
+    TApplication m_application;
+};

@@ -1,0 +1,91 @@
+#include "PictureFiles.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <QtEndian>
+
+#include <stdexcept>
+
+std::string PictureDir::Path(std::string const& name) const
+{
+    return m_dir.filePath(QString::fromStdString(name)).toStdString();
+}
+
+std::string PictureDir::Write(std::string const& name, QByteArray const& bytes) const
+{
+    std::string const path = Path(name);
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write test file " + path);
+    return path;
+}
+
+namespace {
+
+void Append16(QByteArray& bytes, quint16 value)
+{
+    char data[2];
+    qToLittleEndian(value, data);
+    bytes.append(data, 2);
+}
+
+void Append32(QByteArray& bytes, quint32 value)
+{
+    char data[4];
+    qToLittleEndian(value, data);
+    bytes.append(data, 4);
+}
+
+}
+
+QByteArray BitmapFile(int width, int height, int bitCount, int compression, QList<QRgb> const& palette,
+    QByteArray const& pixels)
+{
+    quint32 const pixelsAt = 14 + 40 + 4 * static_cast<quint32>(palette.size());
+    QByteArray file("BM");
+    Append32(file, pixelsAt + static_cast<quint32>(pixels.size()));
+    Append32(file, 0);
+    Append32(file, pixelsAt);
+    Append32(file, 40);
+    Append32(file, static_cast<quint32>(width));
+    Append32(file, static_cast<quint32>(height));
+    Append16(file, 1);
+    Append16(file, static_cast<quint16>(bitCount));
+    Append32(file, static_cast<quint32>(compression));
+    Append32(file, static_cast<quint32>(pixels.size()));
+    Append32(file, 2835);
+    Append32(file, 2835);
+    Append32(file, static_cast<quint32>(palette.size()));
+    Append32(file, 0);
+    for (QRgb colour : palette)
+        Append32(file, colour & 0xFFFFFF); // blue, green, red, then a zero byte
+    return file + pixels;
+}
+
+QByteArray QtPictureFile(QImage const& image, char const* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(image))
+        throw std::runtime_error(std::string("Qt could not write the test picture as ") + format);
+    return bytes;
+}
+
+QRgb CoordinateColour(int x, int y)
+{
+    return qRgb(x % 256, y % 256, x / 256 * 16 + y / 256);
+}
+
+QImage CoordinatePicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = CoordinateColour(x, y);
+    }
+    return image;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QTemporaryDir>
+
+#include <string>
+
+// A fresh directory for the picture files of one test, removed afterwards.
+class PictureDir {
+public:
+    // Writes `bytes` into a file `name` of the directory; returns its path.
+    std::string Write(std::string const& name, QByteArray const& bytes) const;
+    std::string Path(std::string const& name) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A Windows bitmap file with a 40-byte info header, built byte by byte for the
+// depths and compressions Qt's writer does not produce. `pixels` are the rows
+// as the file stores them (bottom-up, each padded to 4 bytes) or the RLE data.
+QByteArray BitmapFile(int width, int height, int bitCount, int compression, QList<QRgb> const& palette,
+    QByteArray const& pixels);
+
+// `image` as Qt's writer stores it in a file of `format` ("bmp", "ico"). For
+// bitmaps that is Format_Mono as 1 bit, Indexed8 with at most 16 colours as 4
+// bits, other Indexed8 as 8 bits and 32-bit images as 24 bits.
+QByteArray QtPictureFile(QImage const& image, char const* format);
+inline QByteArray QtBitmapFile(QImage const& image)
+{
+    return QtPictureFile(image, "bmp");
+}
+
+// A picture whose every pixel tells its own coordinates, so a copied region
+// shows exactly where it came from (for pictures up to 4096 pixels a side).
+QImage CoordinatePicture(int width, int height);
+QRgb CoordinateColour(int x, int y);

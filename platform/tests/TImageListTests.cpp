@@ -1,0 +1,85 @@
+#include "TImageList.h"
+
+#include "Exception.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TBitmap Filled(int size, QRgb colour)
+{
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(colour);
+    return TBitmap(image);
+}
+
+QImage Screen()
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(clWhite);
+    return image;
+}
+
+}
+
+TEST(TImageList, changingTheImageSizeEmptiesTheListAndKeepingItDoesNot)
+{
+    TImageList list;
+    list.SetWidth(4);
+    list.SetHeight(4);
+    list.Add(Filled(4, clBlack));
+    list.Add(Filled(4, clBlack));
+
+    list.SetWidth(4);
+    list.SetHeight(4);
+    EXPECT_EQ(list.Count(), 2);
+
+    list.SetHeight(8);
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(TImageList, addReturnsPositionsFromZeroAndKeepsCopiesOfThePixels)
+{
+    TImageList list;
+    list.SetWidth(2);
+    list.SetHeight(2);
+    TBitmap scratch = Filled(2, qRgb(200, 0, 0));
+    EXPECT_EQ(list.Add(scratch), 0);
+    scratch.CopyRect(Bounds(0, 0, 2, 2), Filled(2, qRgb(0, 0, 200)), Bounds(0, 0, 2, 2));
+    EXPECT_EQ(list.Add(scratch), 1);
+
+    QImage screen = Screen();
+    TCanvas canvas(screen);
+    list.Draw(canvas, 1, 1, 0);
+    list.Draw(canvas, 5, 5, 1);
+
+    EXPECT_EQ(screen.pixel(0, 0), clWhite);
+    EXPECT_EQ(screen.pixel(2, 2), qRgb(200, 0, 0));
+    EXPECT_EQ(screen.pixel(3, 3), clWhite);
+    EXPECT_EQ(screen.pixel(6, 6), qRgb(0, 0, 200));
+}
+
+TEST(TImageList, drawingAPositionTheListDoesNotHoldDrawsNothing)
+{
+    TImageList list;
+    list.Add(Filled(16, clBlack));
+    QImage screen = Screen();
+    TCanvas canvas(screen);
+
+    for (int32_t index : { -1, 1, 17 })
+        list.Draw(canvas, 0, 0, index);
+
+    EXPECT_EQ(screen, Screen());
+}
+
+TEST(TImageList, addingABitmapOfAnotherSizeFails)
+{
+    TImageList list;
+    try {
+        list.Add(Filled(8, clBlack));
+        FAIL() << "an 8-pixel bitmap went into a 16-pixel list";
+    } catch (EInvalidGraphic const& error) {
+        EXPECT_STREQ(error.what(), "Invalid image size");
+    }
+    EXPECT_EQ(list.Count(), 0);
+}

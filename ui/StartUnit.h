@@ -1,0 +1,49 @@
+#pragma once
+
+#include "BoardSizing.h"
+#include "TButton.h"
+#include "TComboBox.h"
+#include "TForm.h"
+#include "TImage.h"
+#include "TJPEGImage.h"
+#include "TLabel.h"
+#include "TOpenDialog.h"
+#include "TPanel.h"
+
+#include <memory>
+
+// The start window, the program's main window: the chosen picture, its size,
+// the tile-size choice with the board size it gives, and Start.
+class TStartForm : public TForm {
+public:
+    TStartForm();
+
+    // The controls belong to the form; they are reachable for the game window,
+    // which cuts its tiles from SelectedImage's picture.
+    TPanel* Panel1;
+    TImage* SelectedImage;
+    TLabel* Label1;
+    TLabel* SizeLbl;
+    TButton* StartBtn;
+    TLabel* Label3;
+    TComboBox* TileSizeCmbBox;
+    TLabel* Label2;
+    TLabel* TileLbl;
+    TOpenDialog PictureOpenDlg;
+
+    // Recomputes the board for the current tile size, picture and primary
+    // screen and shows it in TileLbl; does nothing while no picture is loaded.
+    void UpdateBoardSize();
+
+private:
+    void FormCreate();
+    void SelectedImageClick();
+    void TileSizeCmbBoxChange();
+    void StartBtnClick();
+};
+
+extern TStartForm* StartForm;
+// The tile size, the loaded picture's size and the board they give.
+extern BoardSizing Sizing;
+// Reads every JPEG the player chooses; created with the start window.
+extern std::unique_ptr<TJPEGImage> JpegImage;

@@ -1,0 +1,363 @@
+#include "GameUnit.h"
+#include "StartUnit.h"
+
+#include "ModalWindows.h"
+#include "QtPrinters.h"
+#include "ScriptedRandomSource.h"
+#include "TestApplication.h"
+
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Cell {
+    int32_t Col;
+    int32_t Row;
+};
+
+// A picture whose every pixel differs from its neighbours, so a tile out of
+// place or a pixel drawn over cannot go unnoticed.
+QImage Picture(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, (x * 7 + y * 13) & 0xFF));
+    }
+    return picture;
+}
+
+// The draws of a shuffle that swaps the given pairs of cells first; every later
+// draw is 0, which swaps cell (0, 0) with itself.
+std::vector<int32_t> SwapsFirst(std::vector<std::pair<Cell, Cell>> const& swaps)
+{
+    std::vector<int32_t> draws;
+    for (auto const& [first, second] : swaps)
+        draws.insert(draws.end(), { first.Col, first.Row, second.Col, second.Row });
+    return draws;
+}
+
+struct ShownMessage {
+    std::string Text;
+    std::string CaptionMeanwhile;
+    friend bool operator==(ShownMessage const&, ShownMessage const&) = default;
+};
+
+void PrintTo(ShownMessage const& message, std::ostream* out)
+{
+    *out << '"' << message.Text << "\" under \"" << message.CaptionMeanwhile << '"';
+}
+
+// Both windows as start-up creates them, with a picture in the start window and
+// the shuffle scripted. Message boxes are recorded instead of waiting.
+class GameWindow : public testing::Test {
+protected:
+    GameWindow()
+    {
+        Sizing = BoardSizing {};
+        GameBoard = Board {};
+        GameRandom = &m_random;
+        m_application->CreateForm(StartForm);
+        m_application->CreateForm(GameForm);
+        m_application->MessageBox = [this](TMessageBoxIcon, std::string const& text) {
+            m_messages.push_back({ text, GameForm->Caption() });
+        };
+    }
+
+    ~GameWindow() override
+    {
+        GameRandom = m_previousRandom;
+    }
+
+    // Loads `picture` as the start window would and chooses the tile size.
+    void LoadPicture(QImage const& picture, int32_t tileSize)
+    {
+        StartForm->SelectedImage->Picture().Assign(TBitmap(picture));
+        Sizing.PictureState = 1;
+        Sizing.PictureWidth = picture.width();
+        Sizing.PictureHeight = picture.height();
+        Sizing.TileSize = tileSize;
+        StartForm->UpdateBoardSize();
+    }
+
+    void ScriptShuffle(std::vector<int32_t> draws) { m_random = ScriptedRandomSource(std::move(draws)); }
+
+    // Presses Start and runs `play` inside the game window's modal loop; the
+    // window is closed afterwards unless `play` closed it.
+    void PlayAGame(std::function<void()> play)
+    {
+        OnNextModalWindow([&](QWidget& window) {
+            play();
+            window.close();
+        });
+        StartForm->StartBtn->click();
+    }
+
+    void Click(Cell cell)
+    {
+        TDrawGrid& grid = *GameForm->MorvaneGrid;
+        QPoint const at(cell.Col * grid.DefaultColWidth() + 1, cell.Row * grid.DefaultRowHeight() + 1);
+        for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+            QMouseEvent event(type, at, grid.mapToGlobal(at), Qt::LeftButton,
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&grid, &event);
+        }
+    }
+
+    QImage Shot() const { return GameForm->MorvaneGrid->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    RandomSource* m_previousRandom = GameRandom;
+    ScriptedRandomSource m_random;
+    TestApplication m_application;
+    std::vector<ShownMessage> m_messages;
+};
+
+// What a cell should show: the tile cut from `source`, then the inverted
+// dash-dot outline when the tile is not at home, then the yellow frame when
+// the cell is selected.
+QImage ExpectedCell(QImage const& picture, int32_t tileSize, Cell source, bool misplaced, bool selected)
+{
+    int32_t const t = tileSize;
+    QImage cell = picture.copy(source.Col * t, source.Row * t, t, t);
+    if (misplaced) {
+        // The outline's pixels in drawing order: right along row 4, down column
+        // t - 4, left along row t - 4, up column 4; dash 9, gap 6, dot 3, gap 6.
+        std::vector<QPoint> ring;
+        for (int x = 4; x < t - 4; ++x)
+            ring.emplace_back(x, 4);
+        for (int y = 4; y < t - 4; ++y)
+            ring.emplace_back(t - 4, y);
+        for (int x = t - 4; x > 4; --x)
+            ring.emplace_back(x, t - 4);
+        for (int y = t - 4; y > 4; --y)
+            ring.emplace_back(4, y);
+        for (std::size_t step = 0; step < ring.size(); ++step) {
+            std::size_t const phase = step % 24;
+            if (phase < 9 || (phase >= 15 && phase < 18))
+                cell.setPixel(ring[step], ~cell.pixel(ring[step]) | 0xFF000000);
+        }
+    }
+    if (selected) {
+        for (int i = 0; i < t; ++i) {
+            for (QPoint edge : { QPoint(i, 0), QPoint(i, t - 1), QPoint(0, i), QPoint(t - 1, i) })
+                cell.setPixel(edge, clYellow);
+        }
+    }
+    return cell;
+}
+
+// "" when the cell at `at` of the board shows exactly `expected`, else the first difference.
+std::string DifferenceInCell(QImage const& board, Cell at, QImage const& expected)
+{
+    int32_t const t = expected.width();
+    for (int y = 0; y < t; ++y) {
+        for (int x = 0; x < t; ++x) {
+            QRgb const shown = board.pixel(at.Col * t + x, at.Row * t + y);
+            if (shown != expected.pixel(x, y)) {
+                std::ostringstream out;
+                out << "cell (" << at.Col << ", " << at.Row << ") pixel (" << x << ", " << y << ") is " << std::hex
+                    << shown << ", expected " << expected.pixel(x, y);
+                return out.str();
+            }
+        }
+    }
+    return "";
+}
+
+// Every tile size, on a 2 x 2 board whose shuffle swaps the two cells of its
+// main diagonal: (0, 0) and (1, 1) are misplaced, (0, 1) and (1, 0) at home.
+class GameWindowDrawing : public GameWindow, public testing::WithParamInterface<int32_t> {
+protected:
+    GameWindowDrawing()
+        : m_tileSize(GetParam())
+        , m_picture(Picture(2 * m_tileSize, 2 * m_tileSize))
+    {
+        LoadPicture(m_picture, m_tileSize);
+        ScriptShuffle(SwapsFirst({ { { 0, 0 }, { 1, 1 } } }));
+        GameForm->show();
+    }
+
+    // "" when all four cells show what they should.
+    std::string DifferenceOnBoard(Cell selected = { -1, -1 }, bool solved = false)
+    {
+        QImage const board = Shot();
+        for (Cell const cell : { Cell { 0, 0 }, Cell { 0, 1 }, Cell { 1, 0 }, Cell { 1, 1 } }) {
+            bool const diagonal = cell.Col == cell.Row;
+            bool const misplaced = diagonal && !solved;
+            Cell const source = misplaced ? Cell { 1 - cell.Col, 1 - cell.Row } : cell;
+            bool const isSelected = cell.Col == selected.Col && cell.Row == selected.Row;
+            std::string difference = DifferenceInCell(board, cell,
+                ExpectedCell(m_picture, m_tileSize, source, misplaced, isSelected));
+            if (!difference.empty())
+                return difference;
+        }
+        return "";
+    }
+
+    int32_t m_tileSize;
+    QImage m_picture;
+};
+
+}
+
+TEST_P(GameWindowDrawing, misplacedCellsCarryTheInvertedOutlineAndCellsAtHomeArePlain)
+{
+    ASSERT_EQ(Shot().size(), QSize(2 * m_tileSize, 2 * m_tileSize));
+    EXPECT_EQ(DifferenceOnBoard(), "");
+}
+
+TEST_P(GameWindowDrawing, onlyTheSelectedCellCarriesTheFrameUntilDeselected)
+{
+    Click({ 0, 0 });
+    EXPECT_EQ(DifferenceOnBoard({ 0, 0 }), "");
+
+    Click({ 1, 0 }); // at home: changes nothing
+    EXPECT_EQ(DifferenceOnBoard({ 0, 0 }), "");
+
+    Click({ 0, 0 });
+    EXPECT_EQ(DifferenceOnBoard(), "");
+}
+
+TEST_P(GameWindowDrawing, aSwapSendingBothTilesHomeLeavesThemPlain)
+{
+    Click({ 1, 1 });
+    Click({ 0, 0 });
+
+    EXPECT_EQ(DifferenceOnBoard({ -1, -1 }, true), "");
+    EXPECT_EQ(m_messages, (std::vector<ShownMessage> { { "Картинка собрана!", "Осталось: 0" } }));
+}
+
+INSTANTIATE_TEST_SUITE_P(TileSizes, GameWindowDrawing, testing::Values(16, 32, 64, 128),
+    [](testing::TestParamInfo<int32_t> const& param) { return "tilesOf" + std::to_string(param.param); });
+
+TEST_F(GameWindow, aWholeGamePlayedByClicksEndsWithOneCompletionMessage)
+{
+    // A 3 x 2 board of 32-pixel tiles with five cells out of place.
+    LoadPicture(Picture(100, 70), 32);
+    ScriptShuffle(SwapsFirst({ { { 0, 0 }, { 1, 0 } }, { { 1, 0 }, { 2, 1 } }, { { 0, 1 }, { 2, 0 } } }));
+    std::vector<std::string> captions;
+    std::string startCaption;
+
+    PlayAGame([&] {
+        startCaption = GameForm->Caption();
+        // Choose the first misplaced cell, then the cell holding its tile.
+        for (int swaps = 0; GameBoard.Remaining > 0 && swaps < 6; ++swaps) {
+            Cell misplaced { 0, 0 };
+            Cell holder { 0, 0 };
+            for (int32_t c = 0; c < 3; ++c) {
+                for (int32_t r = 0; r < 2; ++r) {
+                    if (!GameBoard.IsTileInPlace(c, r) && GameBoard.IsTileInPlace(misplaced.Col, misplaced.Row))
+                        misplaced = { c, r };
+                }
+            }
+            for (int32_t c = 0; c < 3; ++c) {
+                for (int32_t r = 0; r < 2; ++r) {
+                    if (GameBoard.CellTile[c][r] == GameBoard.HomeTile[misplaced.Col][misplaced.Row])
+                        holder = { c, r };
+                }
+            }
+            Click(misplaced);
+            Click(holder);
+            captions.push_back(GameForm->Caption());
+        }
+        // A finished board takes no more choices.
+        Click({ 0, 0 });
+        Click({ 2, 1 });
+    });
+
+    EXPECT_EQ(startCaption, "Осталось: 5");
+    EXPECT_EQ(captions, (std::vector<std::string> { "Осталось: 4", "Осталось: 2", "Осталось: 0" }));
+    EXPECT_EQ(m_messages, (std::vector<ShownMessage> { { "Картинка собрана!", "Осталось: 0" } }));
+    EXPECT_EQ(GameForm->ImageList.Count(), 0) << "closing empties the tile list";
+    EXPECT_TRUE(StartForm->isEnabled());
+}
+
+TEST_F(GameWindow, aTwelveByNineBoardOfSixtyFourPixelTilesOpensCentredAt768x576)
+{
+    LoadPicture(Picture(800, 600), 64);
+    ScriptShuffle(SwapsFirst({ { { 3, 4 }, { 11, 8 } } }));
+
+    GameForm->show();
+
+    EXPECT_EQ(GameForm->size(), QSize(768, 576));
+    EXPECT_EQ(GameForm->MorvaneGrid->geometry(), QRect(0, 0, 768, 576));
+    // The offscreen desktop is 800 x 800.
+    EXPECT_EQ(GameForm->pos(), QPoint(16, 112));
+    EXPECT_EQ(GameForm->Caption(), "Осталось: 2");
+}
+
+TEST_F(GameWindow, startingAgainDealsANewBoardFromIdentifierZero)
+{
+    LoadPicture(Picture(800, 600), 64);
+    ScriptShuffle(SwapsFirst({ { { 0, 0 }, { 1, 0 } } }));
+    PlayAGame([&] { Click({ 0, 0 }); });
+    GameBoard.HomeTile[11][8] = -5;
+    int32_t listed = 0;
+    int32_t selected = 0;
+
+    PlayAGame([&] {
+        listed = GameForm->ImageList.Count();
+        selected = GameBoard.SelCol;
+    });
+
+    EXPECT_EQ(listed, 12 * 9);
+    for (int32_t c = 0; c < 12; ++c) {
+        for (int32_t r = 0; r < 9; ++r)
+            EXPECT_EQ(GameBoard.HomeTile[c][r], c * 9 + r);
+    }
+    EXPECT_EQ(selected, -1);
+    EXPECT_EQ(m_random.ReseedCount, 2);
+}
+
+TEST_F(GameWindow, aSmallerNextBoardOpensWhereTheWindowWasWithTheCurrentCellPulledInsideUnchosen)
+{
+    // The first game leaves (11, 8) selected and current, and (5, 3) holding
+    // its tile: choosing (5, 3) against these tables would finish that game.
+    LoadPicture(Picture(800, 600), 64);
+    ScriptShuffle(SwapsFirst({ { { 11, 8 }, { 5, 3 } } }));
+    PlayAGame([&] {
+        Click({ 11, 8 });
+        GameForm->move(30, 40);
+    });
+    int32_t const leftInCorner = GameBoard.CellTile[11][8];
+    LoadPicture(Picture(800, 600), 128);
+    QRect geometry;
+
+    PlayAGame([&] { geometry = GameForm->geometry(); });
+
+    EXPECT_EQ(geometry, QRect(30, 40, 6 * 128, 4 * 128));
+    EXPECT_EQ(GameForm->MorvaneGrid->Col(), 5);
+    EXPECT_EQ(GameForm->MorvaneGrid->Row(), 3);
+    EXPECT_EQ(GameBoard.CellTile[11][8], leftInCorner);
+    EXPECT_EQ(m_messages, std::vector<ShownMessage> {});
+}
+
+TEST_F(GameWindow, aBoardWithoutCellsShowsOneEmptyCellThatCannotBeChosen)
+{
+    // 100 x 50 pixels give one column and no row of 64-pixel tiles.
+    LoadPicture(Picture(100, 50), 64);
+    GameBoard.CellTile[0][0] = 7;
+
+    GameForm->show();
+    Click({ 0, 0 });
+
+    EXPECT_EQ(Sizing.BoardCols, 1);
+    EXPECT_EQ(Sizing.BoardRows, 0);
+    EXPECT_EQ(GameForm->Caption(), "Осталось: 0");
+    EXPECT_EQ(GameForm->size(), QSize(64, 64));
+    EXPECT_EQ(GameForm->ImageList.Count(), 0);
+    EXPECT_EQ(GameBoard.CellTile[0][0], 7);
+    EXPECT_EQ(GameBoard.SelCol, -1);
+    QImage const board = Shot();
+    QRgb const face = GameForm->palette().color(QPalette::Window).rgb();
+    EXPECT_EQ(board.pixel(0, 0), face);
+    EXPECT_EQ(board.pixel(63, 63), face);
+    EXPECT_EQ(board.pixel(4, 4), face);
+    EXPECT_EQ(m_messages, std::vector<ShownMessage> {});
+}

@@ -1,0 +1,95 @@
+#include "ModalWindows.h"
+#include "StartWindowFixture.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+namespace {
+
+class PictureClick : public StartWindow {
+protected:
+    PictureClick()
+    {
+        QImage picture(1000, 500, QImage::Format_RGB32);
+        picture.fill(QColor(200, 40, 40));
+        picture.save(PicturePath(), "JPG");
+    }
+
+    QString PicturePath() const { return m_directory.filePath("photo.jpg"); }
+    QString MissingPath() const { return m_directory.filePath("missing.jpg"); }
+
+    // Clicks the picture area and types `path` into the file dialog, or
+    // cancels it when `path` is empty.
+    static void ClickPictureAndChoose(QString const& path)
+    {
+        OnNextModalWindow([path](QWidget& window) {
+            auto& dialog = dynamic_cast<QFileDialog&>(window);
+            if (path.isEmpty())
+                return dialog.reject();
+            auto* const name = dialog.findChild<QLineEdit*>("fileNameEdit");
+            name->selectAll();
+            QTest::keyClicks(name, path);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        QTest::mouseClick(StartForm->SelectedImage, Qt::LeftButton);
+    }
+
+private:
+    QTemporaryDir m_directory;
+};
+
+TEST_F(PictureClick, cancelledChangesNothing)
+{
+    ClickPictureAndChoose("");
+
+    EXPECT_FALSE(Sizing.HasPicture());
+    EXPECT_EQ(StartForm->SizeLbl->Caption(), "-- x --");
+    EXPECT_EQ(StartForm->TileLbl->Caption(), "-- x --");
+    EXPECT_TRUE(application.Boxes.empty());
+}
+
+TEST_F(PictureClick, showsThePictureItsSizeAndTheBoard)
+{
+    ClickPictureAndChoose(PicturePath());
+
+    EXPECT_TRUE(Sizing.HasPicture());
+    EXPECT_EQ(StartForm->SizeLbl->Caption(), "1000x500");
+    EXPECT_EQ(StartForm->TileLbl->Caption(), "12x7");
+    QColor const shown = StartForm->SelectedImage->grab().toImage().pixelColor(160, 120);
+    EXPECT_NEAR(shown.red(), 200, 4);
+    EXPECT_NEAR(shown.green(), 40, 4);
+    EXPECT_TRUE(application.Boxes.empty());
+}
+
+TEST_F(PictureClick, thatFailsShowsTheErrorAndKeepsTheEarlierPicturesNumbers)
+{
+    ClickPictureAndChoose(PicturePath());
+
+    ClickPictureAndChoose(MissingPath());
+
+    EXPECT_EQ(application.Boxes,
+        (std::vector<ShownBox> { { TMessageBoxIcon::Error, "Cannot open file " + MissingPath().toStdString() + "." } }));
+    EXPECT_EQ(Sizing.PictureWidth, 1000);
+    EXPECT_EQ(StartForm->SizeLbl->Caption(), "1000x500");
+    EXPECT_EQ(StartForm->TileLbl->Caption(), "12x7");
+}
+
+TEST_F(PictureClick, thenStartOpensTheGameWindowModallyUntilItCloses)
+{
+    StartForm->show();
+    ClickPictureAndChoose(PicturePath());
+    QWidget* opened = nullptr;
+    OnNextModalWindow([&](QWidget& window) {
+        opened = &window;
+        window.close();
+    });
+
+    QTest::mouseClick(StartForm->StartBtn, Qt::LeftButton);
+
+    EXPECT_EQ(opened, GameForm);
+    EXPECT_FALSE(GameForm->isVisible());
+    EXPECT_TRUE(StartForm->isVisible());
+}
+
+}

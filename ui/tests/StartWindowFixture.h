@@ -1,0 +1,40 @@
+#pragma once
+
+#include "GameUnit.h"
+#include "StartUnit.h"
+#include "TestApplication.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// The program as start-up leaves it: the start window and the hidden game
+// window, with the sizing state as at launch.
+class StartWindow : public testing::Test {
+protected:
+    StartWindow()
+    {
+        Sizing = BoardSizing {};
+        application->CreateForm(StartForm);
+        application->CreateForm(GameForm);
+    }
+
+    // The board sizes below are worked out for the offscreen platform's screen.
+    static void SetUpTestSuite()
+    {
+        ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(800, 800));
+    }
+
+    // Picks entry `position` of the tile-size box with the arrow keys, as a
+    // player can.
+    static void ChooseTileSizeEntry(int position)
+    {
+        TComboBox& box = *StartForm->TileSizeCmbBox;
+        while (box.currentIndex() != position)
+            QTest::keyClick(&box, box.currentIndex() < position ? Qt::Key_Down : Qt::Key_Up);
+    }
+
+    TestApplication application;
+};
