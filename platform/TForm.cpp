@@ -6,10 +6,29 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
+
+namespace {
+
+// The layouts were designed in the classic desktop's sans-serif, whose widths
+// Arial's metrics match. Where the family is missing, the system's sans-serif
+// drawn to those metrics (Liberation Sans, Arimo, Nimbus Sans, ...) keeps the
+// texts as wide as designed, so labels do not run into the controls beside
+// them; without one, fontconfig's plain sans-serif stands in.
+QString AvailableFamily(QString const& wanted)
+{
+    if (QFontDatabase::hasFamily(wanted))
+        return wanted;
+    // No style hint: with one, the toolkit asks for the generic family first
+    // and skips fontconfig's metric aliases.
+    return QFontInfo(QFont("Arial")).family();
+}
+
+}
 
 TForm::TForm()
 {
@@ -37,9 +56,7 @@ void TForm::SetClientSize(int32_t width, int32_t height)
 
 void TForm::SetFont(std::string const& family, int32_t height)
 {
-    QString const wanted = QString::fromStdString(family);
-    QFont font(QFontDatabase::hasFamily(wanted) ? wanted : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
-    font.setStyleHint(QFont::SansSerif);
+    QFont font(AvailableFamily(QString::fromStdString(family)));
     // A designer's negative height counts the character without its internal
     // leading, which is what a pixel size means to the toolkit.
     font.setPixelSize(std::max(1, height < 0 ? -height : height));

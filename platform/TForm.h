@@ -34,7 +34,8 @@ public:
 
     // The font of the form and of every control on it. A negative height is the
     // character height in pixels, as the form designer writes it; a family the
-    // system lacks becomes the system's sans-serif.
+    // system lacks becomes the system's sans-serif, one with Arial's widths
+    // where there is one.
     void SetFont(std::string const& family, int32_t height);
 
     // On: each time the form is shown, after OnShow, its client area takes

@@ -327,11 +327,16 @@ TEST_F(GameWindow, aSmallerNextBoardOpensWhereTheWindowWasWithTheCurrentCellPull
     });
     int32_t const leftInCorner = GameBoard.CellTile[11][8];
     LoadPicture(Picture(800, 600), 128);
-    QRect geometry;
+    QPoint place;
+    QSize size;
 
-    PlayAGame([&] { geometry = GameForm->geometry(); });
+    PlayAGame([&] {
+        place = GameForm->pos();
+        size = GameForm->size();
+    });
 
-    EXPECT_EQ(geometry, QRect(30, 40, 6 * 128, 4 * 128));
+    EXPECT_EQ(place, QPoint(30, 40));
+    EXPECT_EQ(size, QSize(6 * 128, 4 * 128));
     EXPECT_EQ(GameForm->MorvaneGrid->Col(), 5);
     EXPECT_EQ(GameForm->MorvaneGrid->Row(), 3);
     EXPECT_EQ(GameBoard.CellTile[11][8], leftInCorner);

@@ -1,0 +1,61 @@
+// Painting the start window with a 48-megapixel photo loaded. The first paint
+// scales the photo to the picture area; every later paint only copies that
+// scaled copy, which is what keeps repaints fast.
+
+#include "StartUnit.h"
+#include "TApplication.h"
+#include "TBitmap.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The toolkit and the start window, made on the first call. Without a display
+// the window is painted offscreen, into the same kind of backing store.
+TStartForm& StartWindowWithPhoto()
+{
+    if (Application)
+        return *StartForm;
+    static int argc = 1;
+    static char name[] = "morvane-bench";
+    static char* argv[] = { name, nullptr };
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Never destroyed: toolkit objects must not outlive main's return.
+    new TApplication(argc, argv);
+    Application->CreateForm(StartForm);
+    // 8000 x 6000, with detail in both directions so scaling has work to do.
+    QImage photo(8000, 6000, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        auto* const line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x)
+            line[x] = qRgb(x * 7 + y, y * 3 - x, (x ^ y) & 0xFF);
+    }
+    StartForm->SelectedImage->Picture().Assign(TBitmap(photo));
+    StartForm->show();
+    return *StartForm;
+}
+
+void StartWindowFirstPaint(benchmark::State& state)
+{
+    TStartForm& form = StartWindowWithPhoto();
+    for (auto _ : state) {
+        form.SelectedImage->Picture().Changed();
+        form.repaint();
+    }
+}
+
+void StartWindowRepaint(benchmark::State& state)
+{
+    TStartForm& form = StartWindowWithPhoto();
+    form.repaint();
+    for (auto _ : state)
+        form.repaint();
+}
+
+}
+
+BENCHMARK(StartWindowFirstPaint)->Name("startWindow/firstPaint/48MP")->Unit(benchmark::kMillisecond);
+BENCHMARK(StartWindowRepaint)->Name("startWindow/repaint/48MP")->Unit(benchmark::kMicrosecond);
