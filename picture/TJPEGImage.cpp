@@ -24,10 +24,15 @@ void TJPEGImage::LoadFromFile(std::string const& fileName)
     m_decoded = QImage();
 }
 
-QImage TJPEGImage::ToImage() const
+void TJPEGImage::Decode() const
 {
     if (m_decoded.isNull() && !m_data.isEmpty())
         m_decoded = DecodeJpeg(Bytes(m_data), PixelFormat);
+}
+
+QImage TJPEGImage::ToImage() const
+{
+    Decode();
     return m_decoded;
 }
 

@@ -17,7 +17,7 @@ public:
     // bits per pixel or fewer. Set once when the program starts.
     inline static TJPEGPixelFormat DefaultPixelFormat = TJPEGPixelFormat::jf24Bit;
 
-    TJPEGPixelFormat PixelFormat = DefaultPixelFormat;
+    TJPEGPixelFormat PixelFormat = DefaultPixelFormat; // read when the pixels are decoded
 
     int32_t Width() const override { return m_header.Width; }
     int32_t Height() const override { return m_header.Height; }
@@ -28,6 +28,9 @@ public:
     // file that is no JPEG, or one too large to decode, fails here. On failure
     // the image keeps its previous data.
     void LoadFromFile(std::string const& fileName) override;
+
+    // Decodes the pixels with PixelFormat and keeps them for ToImage.
+    void Decode() const override;
 
     // The decoded pixels, decoded on the first call and kept for the next.
     QImage ToImage() const override;

@@ -17,9 +17,14 @@ public:
     // Reads the graphic from a file; throws Exception with the text to show.
     virtual void LoadFromFile(std::string const& fileName) = 0;
 
+    // A graphic that holds compressed data decodes its pixels here and keeps
+    // them, throwing if they are broken. TPicture calls it while loading, so a
+    // broken file fails then, while the previous graphic is still held, and
+    // never later when the picture is shown.
+    virtual void Decode() const { }
+
     // The graphic as pixels, for showing and for conversion to a bitmap.
     // QImage shares its data, so a graphic that already holds pixels hands
-    // them out without a copy. A graphic that decodes on demand may throw on
-    // the first call; TPicture makes that call while loading.
+    // them out without a copy.
     virtual QImage ToImage() const = 0;
 };

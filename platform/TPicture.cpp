@@ -18,10 +18,7 @@ void TPicture::LoadFromFile(std::string const& fileName)
         throw EInvalidGraphic("Unknown picture file extension (." + extension + ")");
     std::unique_ptr<TGraphic> graphic = factory();
     graphic->LoadFromFile(fileName);
-    // A graphic that decodes on demand (JPEG) decodes now: a file whose pixels
-    // are broken fails here, while the previous graphic is still held, and the
-    // held graphic never fails when it is shown.
-    graphic->ToImage();
+    graphic->Decode();
     m_graphic = std::move(graphic);
     Changed();
 }

@@ -1,13 +1,10 @@
+#include "FileDialogInput.h"
 #include "ModalWindows.h"
 #include "TOpenDialog.h"
 #include "TestApplication.h"
 
-#include <QComboBox>
-#include <QDir>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -33,7 +30,7 @@ TEST_F(PictureDialog, offersTheFiltersInOrderAndReturnsFalseWhenCancelled)
         auto& fileDialog = dynamic_cast<QFileDialog&>(window);
         filters = fileDialog.nameFilters();
         suffix = fileDialog.defaultSuffix();
-        fileDialog.reject();
+        AnswerFileDialog(window, "");
     });
 
     EXPECT_FALSE(dialog.Execute());
@@ -46,11 +43,7 @@ TEST_F(PictureDialog, offersTheFiltersInOrderAndReturnsFalseWhenCancelled)
 TEST_F(PictureDialog, acceptsATypedNameOfAFileThatDoesNotExistAddingTheDefaultExtension)
 {
     QTemporaryDir directory;
-    OnNextModalWindow([&](QWidget& window) {
-        auto* const name = window.findChild<QLineEdit*>("fileNameEdit");
-        QTest::keyClicks(name, directory.filePath("holiday"));
-        QTest::keyClick(name, Qt::Key_Return);
-    });
+    OnNextModalWindow([&](QWidget& window) { AnswerFileDialog(window, directory.filePath("holiday")); });
 
     ASSERT_TRUE(dialog.Execute());
 

@@ -1,8 +1,7 @@
+#include "FileDialogInput.h"
 #include "ModalWindows.h"
 #include "StartWindowFixture.h"
 
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QTemporaryDir>
 
 namespace {
@@ -23,15 +22,7 @@ protected:
     // cancels it when `path` is empty.
     static void ClickPictureAndChoose(QString const& path)
     {
-        OnNextModalWindow([path](QWidget& window) {
-            auto& dialog = dynamic_cast<QFileDialog&>(window);
-            if (path.isEmpty())
-                return dialog.reject();
-            auto* const name = dialog.findChild<QLineEdit*>("fileNameEdit");
-            name->selectAll();
-            QTest::keyClicks(name, path);
-            QTest::keyClick(name, Qt::Key_Return);
-        });
+        OnNextModalWindow([path](QWidget& window) { AnswerFileDialog(window, path); });
         QTest::mouseClick(StartForm->SelectedImage, Qt::LeftButton);
     }
 

@@ -1,0 +1,56 @@
+#include "FuzzTargets.h"
+
+#include "Exception.h"
+#include "FuzzSupport.h"
+#include "JpegDecoding.h"
+#include "PictureLimits.h"
+#include "TBitmap.h"
+
+#include <QImage>
+
+namespace {
+
+// The decoded picture is what the header promised, in the promised form. A
+// palette picture whose pixels index past its palette would show colours
+// that are not in the file.
+void CheckDecoded(QImage const& image, JpegHeader const& header, TJPEGPixelFormat pixelFormat)
+{
+    Require(image.width() == header.Width && image.height() == header.Height, "the decoded size is the header's size");
+    bool const palette = header.Grayscale || pixelFormat == TJPEGPixelFormat::jf8Bit;
+    Require(image.format() == (palette ? QImage::Format_Indexed8 : QImage::Format_RGB888), "the decoded form follows the pixel format");
+    TBitmap const bitmap(image);
+    Require(bitmap.PixelFormat() == (palette ? TPixelFormat::pf8bit : TPixelFormat::pf24bit), "the bitmap reports the decoded depth");
+    if (!palette)
+        return;
+    int const colours = image.colorCount();
+    Require(colours > 0 && colours <= 236, "a palette picture has 1 to 236 colours");
+    for (int y = 0; y < image.height(); ++y) {
+        uchar const* row = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+            Require(row[x] < colours, "every pixel indexes the palette");
+    }
+}
+
+}
+
+void FuzzJpegDecoding(std::span<uint8_t const> data)
+{
+    if (IsTooLargeToFuzz(data))
+        return;
+    JpegHeader header;
+    try {
+        header = ReadJpegHeader(data);
+    } catch (Exception const& error) {
+        Require(*error.what() != '\0', "a failure has a text");
+        return;
+    }
+    Require(header.Width > 0 && header.Height > 0, "a parsed header has a size");
+    for (TJPEGPixelFormat pixelFormat : { TJPEGPixelFormat::jf24Bit, TJPEGPixelFormat::jf8Bit }) {
+        try {
+            CheckDecoded(DecodeJpeg(data, pixelFormat), header, pixelFormat);
+            Require(IsPictureSizeAllowed(header.Width, header.Height), "a picture above the bound is refused");
+        } catch (Exception const& error) {
+            Require(*error.what() != '\0', "a failure has a text");
+        }
+    }
+}

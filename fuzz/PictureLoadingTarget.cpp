@@ -1,0 +1,58 @@
+#include "FuzzTargets.h"
+
+#include "Exception.h"
+#include "FuzzSupport.h"
+#include "JpegFileFormats.h"
+#include "PictureLoading.h"
+#include "TBitmap.h"
+
+#include <array>
+
+namespace {
+
+// What the start window held before the load: a small picture of its own.
+QImage PreviousPixels()
+{
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(qRgb(10, 200, 30));
+    return image;
+}
+
+void LoadOver(std::string const& fileName)
+{
+    static QImage const previous = PreviousPixels();
+    TPicture picture;
+    picture.Assign(TBitmap(previous));
+    TGraphic const* const before = picture.Graphic();
+    int changes = 0;
+    picture.OnChange = [&changes] { ++changes; };
+    TJPEGImage jpegImage;
+    try {
+        LoadPictureFile(fileName, picture, jpegImage);
+    } catch (Exception const& error) {
+        Require(*error.what() != '\0', "a failure has a text");
+        Require(picture.Graphic() == before && changes == 0, "a failed load keeps the previous picture");
+        Require(picture.Bitmap().Image() == previous, "a failed load keeps the previous pixels");
+        return;
+    }
+    Require(changes == 1, "a load announces its change once");
+    int32_t const width = picture.Width(), height = picture.Height();
+    Require(width > 0 && height > 0, "a loaded picture has pixels");
+    TBitmap const& bitmap = picture.Bitmap();
+    Require(bitmap.Width() == width && bitmap.Height() == height, "the picture as a bitmap keeps its size");
+}
+
+}
+
+void FuzzPictureLoading(std::span<uint8_t const> data)
+{
+    static bool const registered = (RegisterJpegFileFormats(), true);
+    static ScratchPicture const scratch;
+    (void)registered;
+    if (IsTooLargeToFuzz(data))
+        return;
+    scratch.Write(data);
+    // "jpg" takes the JPEG path; every other name the generic loader.
+    for (char const* extension : { "jpg", "jpeg", "bmp", "ico", "wmf", "emf", "" })
+        LoadOver(scratch.Path(extension));
+}

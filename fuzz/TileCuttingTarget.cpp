@@ -1,0 +1,74 @@
+#include "FuzzTargets.h"
+
+#include "Board.h"
+#include "BoardSizing.h"
+#include "Exception.h"
+#include "FuzzSupport.h"
+#include "JpegFileFormats.h"
+#include "PictureLoading.h"
+#include "TCanvas.h"
+#include "TileCutting.h"
+
+namespace {
+
+// Room for the largest board with the largest tiles.
+constexpr int32_t ScreenSide = MaxBoardSide * 128;
+
+void CheckTile(TImageList const& tiles, int32_t id, QImage const& cell)
+{
+    QImage drawn(cell.size(), QImage::Format_RGB32);
+    drawn.fill(0);
+    TCanvas canvas(drawn);
+    tiles.Draw(canvas, 0, 0, id);
+    Require(drawn == cell, "a tile holds exactly the pixels of its cell");
+}
+
+void CutAndCheck(TBitmap const& source, QImage const& reference, int32_t tileSizePosition)
+{
+    BoardSizing sizing;
+    sizing.ChooseTileSize(tileSizePosition);
+    sizing.PictureState = 1;
+    sizing.PictureWidth = source.Width();
+    sizing.PictureHeight = source.Height();
+    sizing.UpdateBoardSize(ScreenSide, ScreenSide);
+    int32_t const side = sizing.TileSize, cols = sizing.BoardCols, rows = sizing.BoardRows;
+
+    TImageList tiles;
+    tiles.SetWidth(side);
+    tiles.SetHeight(side);
+    Board board;
+    CutTiles(source, side, cols, rows, tiles, board);
+
+    Require(tiles.Count() == cols * rows, "one tile per cell");
+    for (int32_t col = 0; col < cols; ++col) {
+        for (int32_t row = 0; row < rows; ++row) {
+            int32_t const id = col * rows + row;
+            Require(board.HomeTile[col][row] == id && board.CellTile[col][row] == id, "cells get their tiles in order");
+            CheckTile(tiles, id, reference.copy(col * side, row * side, side, side));
+        }
+    }
+}
+
+}
+
+void FuzzTileCutting(std::span<uint8_t const> data)
+{
+    static bool const registered = (RegisterJpegFileFormats(), true);
+    static ScratchPicture const scratch;
+    (void)registered;
+    if (IsTooLargeToFuzz(data))
+        return;
+    scratch.Write(data);
+    bool const bitmap = data.size() >= 2 && data[0] == 'B' && data[1] == 'M';
+    TPicture picture;
+    TJPEGImage jpegImage;
+    try {
+        LoadPictureFile(scratch.Path(bitmap ? "bmp" : "jpg"), picture, jpegImage);
+    } catch (Exception const&) {
+        return; // the loading target checks failures
+    }
+    TBitmap const& source = picture.Bitmap();
+    QImage const reference = source.Image().convertToFormat(QImage::Format_RGB32);
+    for (int32_t position = 0; position < 4; ++position)
+        CutAndCheck(source, reference, position);
+}
