@@ -112,8 +112,16 @@ void Cut(benchmark::State& state, std::string const& fileName, int32_t tileSize,
     sizing.PictureHeight = source->Height();
     sizing.UpdateBoardSize(screenWidth, screenHeight);
 
+    // The first game after a tile-size change cuts into a list without memory
+    // of its own; every later game reuses it. The first is timed apart.
     TImageList imageList;
     Board board;
+    imageList.SetWidth(tileSize);
+    imageList.SetHeight(tileSize);
+    double const start = ProcessorSeconds();
+    CutTiles(*source, tileSize, sizing.BoardCols, sizing.BoardRows, imageList, board);
+    state.counters["first_ms"] = (ProcessorSeconds() - start) * 1000;
+    state.counters["tiles"] = sizing.BoardCols * sizing.BoardRows;
     for (auto _ : state) {
         // Emptying the list belongs to closing the previous game.
         state.PauseTiming();
@@ -123,7 +131,6 @@ void Cut(benchmark::State& state, std::string const& fileName, int32_t tileSize,
         imageList.SetHeight(tileSize);
         CutTiles(*source, tileSize, sizing.BoardCols, sizing.BoardRows, imageList, board);
     }
-    state.counters["tiles"] = sizing.BoardCols * sizing.BoardRows;
 }
 
 }

@@ -7,6 +7,7 @@
 #include "TBitmap.h"
 
 #include <QApplication>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +36,9 @@ TStartForm& StartWindowWithPhoto()
     }
     StartForm->SelectedImage->Picture().Assign(TBitmap(photo));
     StartForm->show();
+    // A window paints only once the display has exposed it.
+    while (!StartForm->windowHandle()->isExposed())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return *StartForm;
 }
 

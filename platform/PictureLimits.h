@@ -8,12 +8,12 @@
 // desktop can spare for one picture.
 inline constexpr int64_t MaxPicturePixels = int64_t { 1 } << 28;
 
-// A compressed picture within the bound is never larger than its pixels at 32
-// bits, so a larger file is refused before it is read.
+// No real picture file within the bound is larger than its pixels at 32 bits,
+// so a larger file is refused before it is read.
 inline constexpr int64_t MaxPictureFileBytes = MaxPicturePixels * 4;
 
+// Whether a picture of width x height pixels is within MaxPicturePixels.
 bool IsPictureSizeAllowed(int64_t width, int64_t height);
 
-// Throws EInvalidGraphic "Picture is too large (WxH pixels)" unless a picture of
-// width x height pixels is within MaxPicturePixels.
+// Throws EInvalidGraphic "Picture is too large (WxH pixels)" unless it is.
 void CheckPictureSize(int64_t width, int64_t height);

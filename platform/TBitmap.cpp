@@ -126,6 +126,8 @@ void TBitmap::Assign(TGraphic const& source)
 void TBitmap::CopyRect(TRect dest, TBitmap const& source, TRect sourceRect)
 {
     assert(dest.Width() == sourceRect.Width() && dest.Height() == sourceRect.Height());
+    if (m_image.isNull())
+        return;
     if (m_image.format() != QImage::Format_RGB32) {
         m_image.convertTo(QImage::Format_RGB32);
         m_pixelFormat = TPixelFormat::pf32bit;

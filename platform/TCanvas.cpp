@@ -52,14 +52,14 @@ void TCanvas::FillDevice(int32_t left, int32_t top, int32_t right, int32_t botto
     }
 }
 
-void TCanvas::PlotPen(int32_t x, int32_t y)
+void TCanvas::PlotPen(QRgb* pixels, qsizetype stride, int32_t x, int32_t y)
 {
     int32_t const left = std::max(x * m_scale, 0);
     int32_t const top = std::max(y * m_scale, 0);
     int32_t const right = std::min((x + 1) * m_scale, m_image.width());
     int32_t const bottom = std::min((y + 1) * m_scale, m_image.height());
     for (int32_t row = top; row < bottom; ++row) {
-        auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(row));
+        QRgb* const line = pixels + row * stride;
         for (int32_t column = left; column < right; ++column) {
             QRgb& pixel = line[column];
             pixel = Pen.Mode == TPenMode::pmCopy ? Pen.Color : (Pen.Color | ~pixel) | 0xFF000000;
@@ -118,6 +118,9 @@ void TCanvas::CopyRect(TRect dest, QImage const& source, TRect sourceRect)
 
 void TCanvas::Polyline(std::span<TPoint const> points)
 {
+    // Taken once: asking the image for a line per pixel costs more than the plotting.
+    auto* const pixels = reinterpret_cast<QRgb*>(m_image.bits());
+    qsizetype const stride = m_image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     int32_t step = 0; // position in the dash pattern, carried from segment to segment
     for (std::size_t i = 1; i < points.size(); ++i) {
         // Bresenham from the previous point up to, but not including, this one.
@@ -127,7 +130,7 @@ void TCanvas::Polyline(std::span<TPoint const> points)
         int32_t error = dx + dy;
         while (x != points[i].X || y != points[i].Y) {
             if (IsDrawnInPattern(Pen.Style, step++))
-                PlotPen(x, y);
+                PlotPen(pixels, stride, x, y);
             int32_t const twice = 2 * error;
             if (twice >= dy) {
                 error += dy;

@@ -63,7 +63,7 @@ public:
     QImage& Image() { return m_image; }
 
 private:
-    void PlotPen(int32_t x, int32_t y);
+    void PlotPen(QRgb* pixels, qsizetype stride, int32_t x, int32_t y);
     void FillDevice(int32_t left, int32_t top, int32_t right, int32_t bottom, TColor color);
 
     QImage& m_image;

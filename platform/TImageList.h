@@ -10,6 +10,11 @@
 
 // An ordered list of opaque images of one size, drawn by position. Images are
 // kept as QImage::Format_RGB32, the form the canvas copies row by row.
+//
+// Emptying the list keeps the memory of its images for the next images of the
+// same size: a new game then copies its tiles into memory the program already
+// has, instead of taking tens of megabytes afresh from the system, which costs
+// more than the copying itself. Changing the image size releases it.
 class TImageList {
 public:
     int32_t Width() const { return m_width; }
@@ -24,8 +29,8 @@ public:
     // EInvalidGraphic "Invalid image size".
     int32_t Add(TBitmap const& image);
 
-    int32_t Count() const { return static_cast<int32_t>(m_images.size()); }
-    void Clear() { m_images.clear(); }
+    int32_t Count() const { return m_count; }
+    void Clear() { m_count = 0; }
 
     // Draws image `index` with its top-left corner at (x, y). A position the
     // list does not hold draws nothing: a board may name tiles of a game whose
@@ -33,7 +38,10 @@ public:
     void Draw(TCanvas& canvas, int32_t x, int32_t y, int32_t index) const;
 
 private:
+    void Release();
+
     int32_t m_width = 16;
     int32_t m_height = 16;
-    std::vector<QImage> m_images;
+    int32_t m_count = 0;
+    std::vector<QImage> m_images; // the first m_count are the list's images
 };

@@ -59,6 +59,26 @@ TEST(TImageList, addReturnsPositionsFromZeroAndKeepsCopiesOfThePixels)
     EXPECT_EQ(screen.pixel(6, 6), qRgb(0, 0, 200));
 }
 
+TEST(TImageList, anEmptiedListTakesNewImagesFromPositionZeroAndForgetsTheOldOnes)
+{
+    TImageList list;
+    list.SetWidth(2);
+    list.SetHeight(2);
+    list.Add(Filled(2, qRgb(200, 0, 0)));
+    list.Add(Filled(2, qRgb(200, 0, 0)));
+    list.Clear();
+
+    EXPECT_EQ(list.Add(Filled(2, qRgb(0, 0, 200))), 0);
+
+    QImage screen = Screen();
+    TCanvas canvas(screen);
+    list.Draw(canvas, 0, 0, 0);
+    list.Draw(canvas, 4, 4, 1);
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(screen.pixel(1, 1), qRgb(0, 0, 200));
+    EXPECT_EQ(screen.pixel(5, 5), clWhite);
+}
+
 TEST(TImageList, drawingAPositionTheListDoesNotHoldDrawsNothing)
 {
     TImageList list;

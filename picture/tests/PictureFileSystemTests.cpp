@@ -1,0 +1,146 @@
+#include "PictureLoading.h"
+
+#include "Exception.h"
+#include "JpegFileFormats.h"
+#include "JpegFixtures.h"
+#include "JpegTestPictures.h"
+#include "PictureFiles.h"
+#include "TBitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include <cstdio>
+#include <jerror.h>
+#include <jpeglib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray GoodFile(std::string const& extension)
+{
+    return extension == ".jpg" ? EncodeJpeg(QuartersPicture(), JpegKind::Baseline) : QtBitmapFile(QuartersPicture());
+}
+
+// The start window's picture with a good picture already in it, so every
+// failure can be seen to leave that picture alone.
+struct LoadedWindow {
+    PictureDir Dir;
+    TPicture Picture;
+    TJPEGImage JpegImage;
+    int Changes = 0;
+
+    LoadedWindow()
+    {
+        RegisterJpegFileFormats();
+        Picture.Assign(TBitmap(CoordinatePicture(7, 5)));
+        Picture.OnChange = [this] { ++Changes; };
+    }
+
+    // The error text of loading `fileName`, or "(loaded)".
+    std::string Load(std::string const& fileName)
+    {
+        try {
+            LoadPictureFile(fileName, Picture, JpegImage);
+        } catch (Exception const& error) {
+            return error.what();
+        }
+        return "(loaded)";
+    }
+
+    bool KeptThePicture() const { return Changes == 0 && Picture.Width() == 7 && Picture.Height() == 5; }
+};
+
+std::string JpegError(int code)
+{
+    return "JPEG error #" + std::to_string(code);
+}
+
+}
+
+TEST(PictureFromTheFileSystem, whatIsNoReadablePictureFileFailsWithItsTextAndKeepsThePicture)
+{
+    struct Case {
+        std::string Name;
+        std::function<std::string(PictureDir const&, std::string const& extension)> Make; // returns the name to load
+        std::string JpegText;                                                             // "%s" stands for that name
+        std::string BitmapText;
+    };
+    std::string const cannotOpen = "Cannot open file %s";
+    std::vector<Case> const cases {
+        { "missing", [](PictureDir const& dir, std::string const& ext) { return dir.Path("missing" + ext); }, cannotOpen, cannotOpen },
+        { "directory", [](PictureDir const& dir, std::string const& ext) {
+             ::mkdir(dir.Path("folder" + ext).c_str(), 0755);
+             return dir.Path("folder" + ext); },
+            cannotOpen, cannotOpen },
+        { "FIFO with no writer", [](PictureDir const& dir, std::string const& ext) {
+             ::mkfifo(dir.Path("pipe" + ext).c_str(), 0644);
+             return dir.Path("pipe" + ext); },
+            cannotOpen, cannotOpen },
+        { "link to nowhere", [](PictureDir const& dir, std::string const& ext) {
+             ::symlink(dir.Path("gone" + ext).c_str(), dir.Path("link" + ext).c_str());
+             return dir.Path("link" + ext); },
+            cannotOpen, cannotOpen },
+        { "empty", [](PictureDir const& dir, std::string const& ext) { return dir.Write("empty" + ext, {}); },
+            JpegError(JERR_INPUT_EMPTY), "Bitmap image is not valid" },
+        { "cut short in its header", [](PictureDir const& dir, std::string const& ext) {
+             return dir.Write("cut" + ext, GoodFile(ext).left(20)); },
+            JpegError(JERR_NO_IMAGE), "Bitmap image is not valid" },
+    };
+    for (Case const& c : cases) {
+        for (std::string const extension : { ".jpg", ".bmp" }) {
+            LoadedWindow window;
+            std::string const fileName = c.Make(window.Dir, extension);
+            std::string expected = extension == ".jpg" ? c.JpegText : c.BitmapText;
+            if (auto const at = expected.find("%s"); at != std::string::npos)
+                expected.replace(at, 2, fileName);
+
+            EXPECT_EQ(window.Load(fileName), expected) << c.Name << extension;
+
+            EXPECT_TRUE(window.KeptThePicture()) << c.Name << extension;
+        }
+    }
+}
+
+TEST(PictureFromTheFileSystem, aFileWithoutReadPermissionFailsAsUnopenable)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "running as root, which reads any file whatever its permissions";
+    for (std::string const extension : { ".jpg", ".bmp" }) {
+        LoadedWindow window;
+        std::string const fileName = window.Dir.Write("secret" + extension, GoodFile(extension));
+        ::chmod(fileName.c_str(), 0);
+
+        EXPECT_EQ(window.Load(fileName), "Cannot open file " + fileName) << extension;
+
+        EXPECT_TRUE(window.KeptThePicture()) << extension;
+    }
+}
+
+TEST(PictureFromTheFileSystem, unusualNamesLoadAndShowAsTheyAreInErrorTexts)
+{
+    std::vector<std::string> const names {
+        "holiday photo 2024",
+        "кот на крыше",
+        "it's a \"quoted\" name",
+        "100% <b>bold</b> & $HOME `ls` ;|*?",
+        "back\\slash, colon: and [brackets]",
+        "-starts with a dash",
+        "  spaces around  ",
+        "émoji 🐈 and ünïcödé",
+    };
+    for (std::string const& name : names) {
+        for (std::string const extension : { ".jpg", ".bmp" }) {
+            LoadedWindow window;
+
+            EXPECT_EQ(window.Load(window.Dir.Write(name + extension, GoodFile(extension))), "(loaded)") << name << extension;
+            EXPECT_EQ(window.Picture.Width(), 40) << name << extension;
+
+            std::string const missing = window.Dir.Path("missing " + name + extension);
+            EXPECT_EQ(window.Load(missing), "Cannot open file " + missing) << name << extension;
+        }
+    }
+}
