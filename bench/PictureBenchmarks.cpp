@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cctype>
 #include <ctime>
 #include <map>
 
@@ -50,7 +51,13 @@ bool IsJpegName(std::string const& fileName)
 
 void Floor(benchmark::State& state, std::string const& fileName)
 {
-    QByteArray const data = ReadPictureFile(fileName);
+    QByteArray data;
+    try {
+        data = ReadPictureFile(fileName);
+    } catch (Exception const& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
     std::span const bytes { reinterpret_cast<unsigned char const*>(data.constData()), static_cast<std::size_t>(data.size()) };
     FloorTime& floor = FloorTimes()[fileName];
     double const start = ProcessorSeconds();

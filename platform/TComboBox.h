@@ -15,7 +15,7 @@ public:
     explicit TComboBox(QWidget* parent);
 
     std::vector<std::string> Items() const;
-    // Replaces the entries; none is chosen afterwards.
+    // Replaces the entries, keeping the text; none is chosen afterwards.
     void SetItems(std::vector<std::string> const& items);
 
     std::string Text() const;

@@ -41,4 +41,4 @@ TEST_P(FuzzRegressions, everyInputThatOnceBrokeATargetNowGivesAPictureOrAClearEr
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegressions,
     testing::Values(Target { "jpeg", FuzzJpegDecoding }, Target { "loading", FuzzPictureLoading },
         Target { "tiles", FuzzTileCutting }),
-    [](testing::TestParamInfo<Target> const& info) { return std::string(info.param.Folder); });
+    [](testing::TestParamInfo<Target> const& param) { return std::string(param.param.Folder); });

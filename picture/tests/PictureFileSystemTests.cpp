@@ -126,7 +126,7 @@ TEST(PictureFromTheFileSystem, unusualNamesLoadAndShowAsTheyAreInErrorTexts)
         "holiday photo 2024",
         "кот на крыше",
         "it's a \"quoted\" name",
-        "100% <b>bold</b> & $HOME `ls` ;|*?",
+        "100% <b>bold & $HOME `ls` ;|*? #~",
         "back\\slash, colon: and [brackets]",
         "-starts with a dash",
         "  spaces around  ",

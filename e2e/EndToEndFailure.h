@@ -1,0 +1,9 @@
+#pragma once
+
+#include "Exception.h"
+
+// Something the end-to-end test expected did not happen; the message says what.
+class EndToEndFailure : public Exception {
+public:
+    using Exception::Exception;
+};

@@ -1,0 +1,33 @@
+#include "XDoTool.h"
+
+#include "ChildProcess.h"
+
+#include <chrono>
+
+XDoTool::XDoTool(std::string program, std::string const& display, std::string logPath)
+    : m_program(std::move(program))
+    , m_environment(EnvironmentWith({ "DISPLAY=" + display }))
+    , m_logPath(std::move(logPath))
+{
+}
+
+void XDoTool::Click(QPoint point)
+{
+    // One command, so the press lands where the pointer has just been moved.
+    Run({ "mousemove", std::to_string(point.x()), std::to_string(point.y()), "click", "1" });
+}
+
+void XDoTool::Key(std::string const& keys)
+{
+    Run({ "key", keys });
+}
+
+void XDoTool::Type(std::string const& text)
+{
+    Run({ "type", "--delay", "5", text });
+}
+
+void XDoTool::Run(std::vector<std::string> const& arguments)
+{
+    RunToEnd(m_program, arguments, m_environment, m_logPath, std::chrono::seconds(10));
+}

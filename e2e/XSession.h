@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+// An X window id (Xlib's Window), kept free of the Xlib headers, whose macros
+// clash with Qt's names.
+using WindowId = unsigned long;
+
+struct TopWindow {
+    WindowId Id = 0;
+    // On the screen; with no window manager there is no frame, so this is the
+    // client area.
+    QRect Geometry;
+    // A pop-up (a drop-down list, a menu) rather than a window of its own.
+    bool Popup = false;
+    std::string Title;
+};
+
+// What the test sees of an X display: the windows a program shows, their
+// titles and places, and the pixels on the screen. It also sends what a
+// window manager would, for there is none.
+class XSession {
+public:
+    explicit XSession(std::string const& display);
+    ~XSession();
+    XSession(XSession const&) = delete;
+    XSession& operator=(XSession const&) = delete;
+
+    // The shown top-level windows of process `pid`, from the bottom of the
+    // stack to the top.
+    std::vector<TopWindow> WindowsOf(pid_t pid);
+
+    // The pixels of `area` of the screen as they are shown now.
+    QImage Grab(QRect area);
+    QImage GrabScreen();
+
+    // Sends what a window manager sends when the close button is pressed.
+    void RequestClose(WindowId window);
+
+    // Gives `window` the keyboard focus, as a window manager does when the
+    // user brings a window to the front.
+    void Focus(WindowId window);
+    bool HasFocus(WindowId window);
+
+private:
+    struct Connection;
+    std::unique_ptr<Connection> m_connection;
+};
