@@ -25,7 +25,8 @@ MosaicPicture::MosaicPicture(int cols, int rows, int tileSize)
 QRgb MosaicPicture::TileColour(Cell home) const
 {
     // Hue runs along the columns and brightness down the rows: a colour chart.
-    int const hue = 340 * home.Col / m_cols;
+    // The hues start off red so that none comes near the selection's yellow.
+    int const hue = 18 + 340 * home.Col / m_cols;
     int const value = 255 - 180 * home.Row / std::max(1, m_rows - 1);
     return QColor::fromHsv(hue, 255, value).rgb();
 }

@@ -22,8 +22,9 @@ constexpr int MaxScans = 500;
 
 enum class Failure { None, Library, TooLarge, OutOfMemory, TooManyScans };
 
-// Everything the guarded decompression reads and writes. Only `Target` is a
-// C++ object, and it lives in the caller's frame, out of reach of longjmp.
+// Everything the guarded decompression reads and writes, as plain data. The
+// one object with a destructor, the picture `Target` points at, lives in the
+// caller's frame, out of reach of longjmp.
 struct DecodeJob {
     std::span<unsigned char const> Data;
     TJPEGPixelFormat PixelFormat = TJPEGPixelFormat::jf24Bit;
