@@ -114,8 +114,10 @@ void TDrawGrid::paintEvent(QPaintEvent* event)
         m_painting = false;
     }
     ClearBeyondCells();
+    QRect const area = event->rect();
+    qreal const ratio = m_buffer.devicePixelRatio();
     QPainter painter(this);
-    painter.drawImage(event->rect(), m_buffer, QRectF(event->rect().topLeft() * m_buffer.devicePixelRatio(), event->rect().size() * m_buffer.devicePixelRatio()));
+    painter.drawImage(area, m_buffer, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
 }
 
 void TDrawGrid::ClearBeyondCells()
