@@ -1,5 +1,6 @@
 #include "TBitmap.h"
 
+#include "Exception.h"
 #include "PictureFile.h"
 #include "PictureLimits.h"
 #include "QtPictureReading.h"
@@ -8,11 +9,14 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstdlib>
 #include <utility>
 
 namespace {
+
+constexpr char const* InvalidBitmapText = "Bitmap image is not valid";
 
 TPixelFormat PixelFormatOfDepth(int depth)
 {
@@ -57,6 +61,13 @@ struct DeclaredShape {
     int64_t Width = 0;
     int64_t Height = 0;
     int BitCount = 0;
+    int64_t PixelsAt = 0;    // where the rows start in the file
+    bool PlainRows = false; // rows stored as they are, not run-length coded
+
+    // Where the last row ends. Qt's reader leaves the rows a file cut short
+    // does not hold black, which would pass for a picture; a file that ends
+    // earlier is refused as the classic bitmap reader refuses it.
+    int64_t RowsEnd() const { return PixelsAt + (Width * BitCount + 31) / 32 * 4 * Height; }
 };
 
 DeclaredShape ReadDeclaredShape(QByteArray const& head)
@@ -65,15 +76,21 @@ DeclaredShape ReadDeclaredShape(QByteArray const& head)
     auto const* bytes = reinterpret_cast<uchar const*>(head.constData());
     if (head.size() < InfoHeaderAt + 12 || !head.startsWith("BM"))
         return {};
-    // The oldest header (12 bytes) keeps its fields in 16 bits; every later
-    // one in 32 bits, with a negative height for rows stored top-down.
+    int64_t const pixelsAt = qFromLittleEndian<quint32>(bytes + 10);
+    // The oldest header (12 bytes) keeps its fields in 16 bits and has no
+    // compression; every later one has 32-bit fields, with a negative height
+    // for rows stored top-down.
     if (qFromLittleEndian<quint32>(bytes + InfoHeaderAt) == 12)
-        return { qFromLittleEndian<quint16>(bytes + 18), qFromLittleEndian<quint16>(bytes + 20), qFromLittleEndian<quint16>(bytes + 24) };
-    if (head.size() < InfoHeaderAt + 16)
+        return { qFromLittleEndian<quint16>(bytes + 18), qFromLittleEndian<quint16>(bytes + 20), qFromLittleEndian<quint16>(bytes + 24),
+            pixelsAt, true };
+    if (head.size() < InfoHeaderAt + 20)
         return {};
+    // Plain, or plain with colour masks; 1 and 2 are the run-length codings.
+    constexpr std::array<quint32, 3> PlainCompressions { 0, 3, 6 };
+    quint32 const compression = qFromLittleEndian<quint32>(bytes + 30);
     // A negative width is no size at all; Qt's reader refuses it as invalid.
     return { std::max<int64_t>(qFromLittleEndian<qint32>(bytes + 18), 0), std::abs(int64_t { qFromLittleEndian<qint32>(bytes + 22) }),
-        qFromLittleEndian<quint16>(bytes + 28) };
+        qFromLittleEndian<quint16>(bytes + 28), pixelsAt, std::ranges::find(PlainCompressions, compression) != PlainCompressions.end() };
 }
 
 // The pixels of `rect` (inside `image`) as 32-bit pixels: a view of the image's
@@ -151,9 +168,11 @@ void TBitmap::CopyRect(TRect dest, TBitmap const& source, TRect sourceRect)
 void TBitmap::LoadFromFile(std::string const& fileName)
 {
     std::unique_ptr<QFile> const file = OpenPictureFile(fileName);
-    DeclaredShape const declared = ReadDeclaredShape(file->peek(32));
+    DeclaredShape const declared = ReadDeclaredShape(file->peek(34));
     CheckPictureSize(declared.Width, declared.Height);
-    QImage image = ReadWithQt(*file, "bmp", "Bitmap image is not valid");
+    if (declared.PlainRows && file->size() < declared.RowsEnd())
+        throw EInvalidGraphic(InvalidBitmapText);
+    QImage image = ReadWithQt(*file, "bmp", InvalidBitmapText);
     m_pixelFormat = PixelFormatOfDepth(declared.BitCount != 0 ? declared.BitCount : image.depth());
     m_image = std::move(image);
 }
