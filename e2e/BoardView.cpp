@@ -76,6 +76,17 @@ int BoardView::Misplaced() const
     return count;
 }
 
+std::optional<Cell> BoardView::FirstMisplaced() const
+{
+    for (int col = 0; col < m_cols; ++col) {
+        for (int row = 0; row < m_rows; ++row) {
+            if (At({ col, row }).Home != Cell { col, row })
+                return Cell { col, row };
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<Cell> BoardView::FramedCell() const
 {
     for (int col = 0; col < m_cols; ++col) {

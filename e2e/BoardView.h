@@ -31,6 +31,8 @@ public:
     int Rows() const { return m_rows; }
 
     int Misplaced() const;
+    // The first misplaced cell, column by column.
+    std::optional<Cell> FirstMisplaced() const;
     std::optional<Cell> FramedCell() const;
     // Where the tile whose home is `home` lies.
     std::optional<Cell> Holder(Cell home) const;

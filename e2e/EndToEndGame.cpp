@@ -34,19 +34,18 @@ constexpr QPoint TileSizeArrow(112 + 89 - 8, 288 + 21 / 2);
 std::string const RemainingPrefix = "Осталось: ";
 
 // Polls `probe` until it yields a value and returns that value. `probe` notes
-// what it saw in its argument, which the failure reports once `patience` has
-// run out.
+// what it saw in its argument, which the failure reports once Patience has run
+// out.
 template <typename Probe>
-auto WaitFor(std::string const& awaited, Probe probe, std::chrono::milliseconds patience = Patience)
+auto WaitFor(std::string const& awaited, Probe probe)
 {
-    auto const deadline = std::chrono::steady_clock::now() + patience;
+    auto const deadline = std::chrono::steady_clock::now() + Patience;
     std::string seen;
     for (;;) {
         if (auto result = probe(seen))
             return *result;
         if (std::chrono::steady_clock::now() >= deadline) {
-            throw EndToEndFailure(awaited + " did not happen within "
-                + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(patience).count()) + " s"
+            throw EndToEndFailure("waited " + std::to_string(Patience.count()) + " s for " + awaited
                 + (seen.empty() ? "" : "; last seen: " + seen));
         }
         std::this_thread::sleep_for(25ms);
@@ -129,7 +128,8 @@ void EndToEndGame::LaunchFromMenu()
     std::vector<std::string> command
         = DesktopEntryCommand((m_setting.InstalledTree / "share/applications" / (m_setting.AppId + ".desktop")).string());
     // The menu finds the command on PATH, where the installed tree's bin is.
-    std::filesystem::path const program = command.front().find('/') == std::string::npos ? bin / command.front() : command.front();
+    std::filesystem::path const program
+        = command.front().find('/') == std::string::npos ? bin / command.front() : std::filesystem::path(command.front());
     if (!std::filesystem::exists(program))
         throw EndToEndFailure("the menu entry runs " + command.front() + ", which is not installed in " + bin.string());
     command.erase(command.begin());
@@ -145,7 +145,7 @@ void EndToEndGame::LaunchFromMenu()
     m_program = std::make_unique<ChildProcess>(program.string(), command, environment,
         (m_setting.OutputDir / "program.log").string());
 
-    m_startWindow = WaitFor("the start window \"Morvane\" showing", [&](std::string& seen) {
+    m_startWindow = WaitFor("the start window \"Morvane\" to show", [&](std::string& seen) {
         if (std::optional<int> const status = m_program->Wait(0ms))
             throw EndToEndFailure("the program ended with status " + std::to_string(*status));
         std::vector<TopWindow> const windows = ProgramWindows();
@@ -157,7 +157,7 @@ void EndToEndGame::LaunchFromMenu()
 void EndToEndGame::ClickPictureArea()
 {
     m_input->Click(m_startWindow.Geometry.topLeft() + PictureArea.center());
-    WaitFor("the file dialog opening", [&](std::string& seen) -> std::optional<bool> {
+    WaitFor("the file dialog to open", [&](std::string& seen) -> std::optional<bool> {
         std::vector<TopWindow> const windows = ProgramWindows();
         seen = Describe(windows);
         return windows.size() == 2 && !windows.back().Popup ? std::optional(true) : std::nullopt;
@@ -168,12 +168,12 @@ void EndToEndGame::TypePicturePath()
 {
     TopWindow const dialog = ProgramWindows().back();
     m_x->Focus(dialog.Id);
-    WaitFor("the file dialog taking the keyboard", [&](std::string&) {
+    WaitFor("the file dialog to take the keyboard", [&](std::string&) {
         return m_x->HasFocus(dialog.Id) ? std::optional(true) : std::nullopt;
     });
     m_input->Type(m_picturePath.string());
     m_input->Key("Return");
-    WaitFor("the file dialog closing", [&](std::string& seen) -> std::optional<bool> {
+    WaitFor("the file dialog to close", [&](std::string& seen) -> std::optional<bool> {
         std::vector<TopWindow> const windows = ProgramWindows();
         seen = Describe(windows);
         bool const closed = std::none_of(windows.begin(), windows.end(), [&](TopWindow const& window) {
@@ -187,7 +187,7 @@ void EndToEndGame::SeePictureInStartWindow()
 {
     // The picture is stretched over the whole area; the middle of each tile
     // keeps its colour whatever the scaling's smoothing.
-    WaitFor("the picture showing in the start window", [&](std::string& seen) -> std::optional<bool> {
+    WaitFor("the picture to show in the start window", [&](std::string& seen) -> std::optional<bool> {
         QImage const area = m_x->Grab(PictureArea.translated(m_startWindow.Geometry.topLeft()));
         for (int col = 0; col < BoardCols; ++col) {
             for (int row = 0; row < BoardRows; ++row) {
@@ -205,14 +205,14 @@ void EndToEndGame::SeePictureInStartWindow()
 void EndToEndGame::ChooseTileSize()
 {
     m_input->Click(m_startWindow.Geometry.topLeft() + TileSizeArrow);
-    TopWindow const list = WaitFor("the tile-size list dropping down", [&](std::string& seen) {
+    TopWindow const list = WaitFor("the tile-size list to drop down", [&](std::string& seen) {
         std::vector<TopWindow> const windows = ProgramWindows();
         seen = Describe(windows);
         return !windows.empty() && windows.back().Popup ? std::optional(windows.back()) : std::nullopt;
     });
     QRect const entries = list.Geometry;
     m_input->Click({ entries.center().x(), entries.top() + (2 * TileSizeEntry + 1) * entries.height() / (2 * TileSizeEntries) });
-    WaitFor("the tile-size list closing", [&](std::string& seen) -> std::optional<bool> {
+    WaitFor("the tile-size list to close", [&](std::string& seen) -> std::optional<bool> {
         std::vector<TopWindow> const windows = ProgramWindows();
         seen = Describe(windows);
         return windows.size() == 1 ? std::optional(true) : std::nullopt;
@@ -227,7 +227,7 @@ void EndToEndGame::PressStart()
 
 void EndToEndGame::OpenGameWindow()
 {
-    m_gameWindow = WaitFor("the game window opening with the title \"" + RemainingPrefix + "N\"", [&](std::string& seen) {
+    m_gameWindow = WaitFor("the game window to open with the title \"" + RemainingPrefix + "N\"", [&](std::string& seen) {
         seen = Describe(ProgramWindows());
         return GameWindow();
     });
@@ -251,34 +251,28 @@ void EndToEndGame::ReadDealtBoard()
 void EndToEndGame::SwapUntilCompletionMessage()
 {
     BoardView board = WaitForBoard(m_dealt, std::nullopt);
-    int remaining = m_dealt;
     bool pictured = false;
-    for (int col = 0; col < BoardCols; ++col) {
-        for (int row = 0; row < BoardRows; ++row) {
-            Cell const home { col, row };
-            if (board.At(home).Home == home)
-                continue;
-            // The cell holding this cell's tile is chosen first and this cell
-            // second, so no cell is ever clicked twice in a row: a quick
-            // second click there would be a double click, which chooses nothing.
-            Cell const holder = *board.Holder(home);
-            ClickCell(holder);
-            WaitForBoard(remaining, holder);
-            if (!pictured && remaining <= m_dealt / 2) {
-                SaveGameInProgress();
-                pictured = true;
-            }
-            ClickCell(home);
-            remaining -= board.At(home).Home == holder ? 2 : 1;
-            if (remaining > 0) {
-                WaitForRemaining(remaining);
-                board = WaitForBoard(remaining, std::nullopt);
-            }
+    for (int remaining = m_dealt; remaining > 0;) {
+        // The cell holding a misplaced cell's tile is chosen first and that
+        // cell second, which puts the tile home. So no cell is ever clicked
+        // twice in a row: a quick second click there would be a double click,
+        // which chooses nothing.
+        Cell const home = *board.FirstMisplaced();
+        Cell const holder = *board.Holder(home);
+        ClickCell(holder);
+        WaitForBoard(remaining, holder);
+        if (!pictured && remaining <= m_dealt / 2) {
+            SaveGameInProgress();
+            pictured = true;
+        }
+        ClickCell(home);
+        remaining -= board.At(home).Home == holder ? 2 : 1;
+        if (remaining > 0) {
+            WaitForRemaining(remaining);
+            board = WaitForBoard(remaining, std::nullopt);
         }
     }
-    if (remaining != 0)
-        throw EndToEndFailure("the board was not solved by the swaps");
-    WaitFor("the completion message box", [&](std::string& seen) {
+    WaitFor("the completion message box to appear", [&](std::string& seen) {
         seen = Describe(ProgramWindows());
         return WindowTitled("Morvane", m_startWindow.Id);
     });
@@ -290,11 +284,11 @@ void EndToEndGame::ConfirmCompletionMessage()
 {
     TopWindow const box = *WindowTitled("Morvane", m_startWindow.Id);
     m_x->Focus(box.Id);
-    WaitFor("the message box taking the keyboard", [&](std::string&) {
+    WaitFor("the message box to take the keyboard", [&](std::string&) {
         return m_x->HasFocus(box.Id) ? std::optional(true) : std::nullopt;
     });
     m_input->Key("Return");
-    WaitFor("the message box closing", [&](std::string& seen) -> std::optional<bool> {
+    WaitFor("the message box to close", [&](std::string& seen) -> std::optional<bool> {
         seen = Describe(ProgramWindows());
         return WindowTitled("Morvane", m_startWindow.Id) ? std::nullopt : std::optional(true);
     });
@@ -310,7 +304,7 @@ void EndToEndGame::SeeAssembledPicture()
 void EndToEndGame::CloseGameWindow()
 {
     m_x->RequestClose(m_gameWindow.Id);
-    WaitFor("the game window closing back to the start window", [&](std::string& seen) -> std::optional<bool> {
+    WaitFor("the game window to close back to the start window", [&](std::string& seen) -> std::optional<bool> {
         std::vector<TopWindow> const windows = ProgramWindows();
         seen = Describe(windows);
         return windows.size() == 1 && windows.front().Id == m_startWindow.Id ? std::optional(true) : std::nullopt;
@@ -369,7 +363,7 @@ std::optional<int> EndToEndGame::Remaining()
 
 void EndToEndGame::WaitForRemaining(int remaining)
 {
-    WaitFor("the title \"" + RemainingPrefix + std::to_string(remaining) + "\"", [&](std::string& seen) -> std::optional<bool> {
+    WaitFor("the title to read \"" + RemainingPrefix + std::to_string(remaining) + "\"", [&](std::string& seen) -> std::optional<bool> {
         std::optional<TopWindow> const window = GameWindow();
         seen = window ? "\"" + window->Title + "\"" : Describe(ProgramWindows());
         return Remaining() == remaining ? std::optional(true) : std::nullopt;
@@ -378,7 +372,7 @@ void EndToEndGame::WaitForRemaining(int remaining)
 
 BoardView EndToEndGame::WaitForBoard(std::optional<int> misplaced, std::optional<Cell> framed)
 {
-    std::string const awaited = "a board with " + (misplaced ? std::to_string(*misplaced) : std::string("any number of"))
+    std::string const awaited = "the board to show " + (misplaced ? std::to_string(*misplaced) : std::string("any number of"))
         + " misplaced cells and " + (framed ? "cell " + framed->Text() : std::string("no cell")) + " framed";
     return WaitFor(awaited, [&](std::string& seen) -> std::optional<BoardView> {
         BoardView board(m_x->Grab(m_gameWindow.Geometry), m_picture, BoardCols, BoardRows);

@@ -101,8 +101,7 @@ std::vector<TopWindow> XSession::WindowsOf(pid_t pid)
 
 QImage XSession::Grab(QRect area)
 {
-    Connection const& x = *m_connection;
-    XImage* const image = XGetImage(x.Server, x.Root, area.x(), area.y(), static_cast<unsigned>(area.width()),
+    XImage* const image = XGetImage(m_connection->Server, m_connection->Root, area.x(), area.y(), static_cast<unsigned>(area.width()),
         static_cast<unsigned>(area.height()), AllPlanes, ZPixmap);
     if (!image)
         throw EndToEndFailure("cannot read the screen's pixels");

@@ -20,6 +20,7 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     std::filesystem::path const output = argv[3];
     std::filesystem::create_directories(output);
+    std::filesystem::remove(output / "failure.png");
     EndToEndGame game({ argv[1], argv[2], output, argv[4], argv[5] });
 
     auto const start = std::chrono::steady_clock::now();

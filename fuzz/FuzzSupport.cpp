@@ -15,8 +15,8 @@
 
 namespace {
 
-// About what libjpeg-turbo's own fuzzers allow.
-constexpr int64_t FuzzPixelCap = int64_t { 1 } << 22;
+// What libjpeg-turbo's own fuzzers allow.
+constexpr int64_t FuzzPixelCap = int64_t { 1 } << 20;
 
 bool IsJpeg(std::span<uint8_t const> data)
 {

@@ -6,7 +6,7 @@
 #include "PictureLoading.h"
 #include "TBitmap.h"
 
-#include <array>
+#include <string>
 
 namespace {
 
@@ -18,7 +18,13 @@ QImage PreviousPixels()
     return image;
 }
 
-void LoadOver(std::string const& fileName)
+// The error text, or the loaded picture's pixels.
+struct Outcome {
+    std::string Error;
+    QImage Pixels;
+};
+
+Outcome LoadOver(std::string const& fileName)
 {
     static QImage const previous = PreviousPixels();
     TPicture picture;
@@ -33,13 +39,14 @@ void LoadOver(std::string const& fileName)
         Require(*error.what() != '\0', "a failure has a text");
         Require(picture.Graphic() == before && changes == 0, "a failed load keeps the previous picture");
         Require(picture.Bitmap().Image() == previous, "a failed load keeps the previous pixels");
-        return;
+        return { error.what(), {} };
     }
     Require(changes == 1, "a load announces its change once");
     int32_t const width = picture.Width(), height = picture.Height();
     Require(width > 0 && height > 0, "a loaded picture has pixels");
     TBitmap const& bitmap = picture.Bitmap();
     Require(bitmap.Width() == width && bitmap.Height() == height, "the picture as a bitmap keeps its size");
+    return { {}, bitmap.Image() };
 }
 
 }
@@ -52,7 +59,12 @@ void FuzzPictureLoading(std::span<uint8_t const> data)
     if (IsTooLargeToFuzz(data))
         return;
     scratch.Write(data);
-    // "jpg" takes the JPEG path; every other name the generic loader.
-    for (char const* extension : { "jpg", "jpeg", "bmp", "ico", "wmf", "emf", "" })
+    // "jpg" takes the JPEG path, every other name the generic loader; a JPEG
+    // file must come out the same either way.
+    Outcome const jpegPath = LoadOver(scratch.Path("jpg"));
+    Outcome const genericPath = LoadOver(scratch.Path("jpeg"));
+    Require(jpegPath.Error == genericPath.Error && jpegPath.Pixels == genericPath.Pixels,
+        "both JPEG paths give the same picture or the same error");
+    for (char const* extension : { "bmp", "ico", "wmf", "emf", "" })
         LoadOver(scratch.Path(extension));
 }

@@ -15,11 +15,6 @@ namespace {
 
 constexpr int QuantizedColours = 236;
 
-// Real progressive files have about ten scans. Every scan walks the whole
-// image again, so a file made of thousands of empty scans would keep the
-// decoder busy for minutes; such a file is refused instead.
-constexpr int MaxScans = 500;
-
 enum class Failure { None, Library, TooLarge, OutOfMemory, TooManyScans };
 
 // Everything the guarded decompression reads and writes, as plain data. The
@@ -32,6 +27,7 @@ struct DecodeJob {
     JpegHeader Header;
     std::array<QRgb, 256> Palette {};
     int PaletteSize = 0;
+    int ScanLimit = MaxJpegScans; // lowered for a large picture once its header is read
     Failure Outcome = Failure::None;
     int MessageCode = 0;
 };
@@ -60,7 +56,7 @@ void IgnoreMessage(j_common_ptr, int)
 void LimitScans(j_common_ptr cinfo)
 {
     auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
-    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > MaxScans) {
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > errors->Job->ScanLimit) {
         errors->Job->Outcome = Failure::TooManyScans;
         std::longjmp(errors->Return, 1);
     }
@@ -176,6 +172,7 @@ void Decompress(jpeg_decompress_struct& cinfo, DecodeJob& job)
         cinfo.jpeg_color_space == JCS_GRAYSCALE, cinfo.progressive_mode != 0 };
     if (job.Target == nullptr)
         return;
+    job.ScanLimit = JpegScanLimit(cinfo.image_width, cinfo.image_height);
     ConfigureOutput(cinfo, job.PixelFormat);
     jpeg_calc_output_dimensions(&cinfo);
     unsigned char* const pixels = PrepareTarget(job, cinfo);
@@ -226,7 +223,7 @@ void RaiseFailure(DecodeJob const& job)
     case Failure::OutOfMemory:
         throw EInvalidGraphic("Not enough memory for a " + std::to_string(job.Header.Width) + "x" + std::to_string(job.Header.Height) + " picture");
     case Failure::TooManyScans:
-        throw EInvalidGraphic("JPEG file has more than " + std::to_string(MaxScans) + " scans");
+        throw EInvalidGraphic("JPEG file has more than " + std::to_string(job.ScanLimit) + " scans");
     }
 }
 

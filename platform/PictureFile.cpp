@@ -3,6 +3,8 @@
 #include "Exception.h"
 #include "PictureLimits.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +33,10 @@ std::unique_ptr<QFile> OpenPictureFile(std::string const& fileName)
         ::close(descriptor);
         CannotOpen(fileName);
     }
+    if (status.st_size > MaxPictureFileBytes) {
+        ::close(descriptor);
+        throw EInvalidGraphic("Picture file is too large (" + std::to_string(status.st_size) + " bytes)");
+    }
     auto file = std::make_unique<QFile>();
     if (!file->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(descriptor);
@@ -42,10 +48,9 @@ std::unique_ptr<QFile> OpenPictureFile(std::string const& fileName)
 QByteArray ReadPictureFile(std::string const& fileName)
 {
     std::unique_ptr<QFile> const file = OpenPictureFile(fileName);
-    qint64 const size = file->size();
-    if (size > MaxPictureFileBytes)
-        throw EInvalidGraphic("Picture file is too large (" + std::to_string(size) + " bytes)");
-    // Reads no more than the size found above, even if the file grows meanwhile.
+    // Reads no more than the bound allows, even if the file has grown since
+    // it was opened.
+    qint64 const size = std::min<qint64>(file->size(), MaxPictureFileBytes);
     QByteArray data(size, Qt::Uninitialized);
     qint64 done = 0;
     while (done < size) {

@@ -2,6 +2,8 @@
 
 #include "Exception.h"
 
+#include <algorithm>
+
 bool IsPictureSizeAllowed(int64_t width, int64_t height)
 {
     // Both sides are checked alone first, so the product cannot overflow.
@@ -13,4 +15,10 @@ void CheckPictureSize(int64_t width, int64_t height)
 {
     if (!IsPictureSizeAllowed(width, height))
         throw EInvalidGraphic("Picture is too large (" + std::to_string(width) + "x" + std::to_string(height) + " pixels)");
+}
+
+int JpegScanLimit(int64_t width, int64_t height)
+{
+    int64_t const pixels = std::max<int64_t>(width * height, 1);
+    return static_cast<int>(std::clamp<int64_t>(MaxPicturePixels * MaxJpegScansAtTheBound / pixels, MaxJpegScansAtTheBound, MaxJpegScans));
 }

@@ -8,12 +8,24 @@
 // desktop can spare for one picture.
 inline constexpr int64_t MaxPicturePixels = int64_t { 1 } << 28;
 
-// No real picture file within the bound is larger than its pixels at 32 bits,
-// so a larger file is refused before it is read.
-inline constexpr int64_t MaxPictureFileBytes = MaxPicturePixels * 4;
+// No real picture file within the bound is larger than its pixels at 32 bits
+// plus its headers, palette and metadata, so a larger file of any format is
+// refused before it is read.
+inline constexpr int64_t MaxPictureFileBytes = MaxPicturePixels * 4 + (int64_t { 1 } << 20);
 
 // Whether a picture of width x height pixels is within MaxPicturePixels.
 bool IsPictureSizeAllowed(int64_t width, int64_t height);
 
 // Throws EInvalidGraphic "Picture is too large (WxH pixels)" unless it is.
 void CheckPictureSize(int64_t width, int64_t height);
+
+// A progressive JPEG file is decoded scan by scan, and every scan walks the
+// whole picture again, so a small file of many scans could keep the decoder
+// busy for minutes. Real files have about ten scans. They are limited to 500,
+// as libjpeg-turbo's own fuzzers limit them, and to fewer as the picture
+// grows, so that no file costs more than 32 scans of a picture at the bound.
+inline constexpr int MaxJpegScans = 500;
+inline constexpr int MaxJpegScansAtTheBound = 32;
+
+// How many scans a JPEG file of width x height pixels may have.
+int JpegScanLimit(int64_t width, int64_t height);

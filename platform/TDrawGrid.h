@@ -10,11 +10,20 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 // What the grid tells the owner about a cell it asks to be painted.
 struct TGridDrawState {
     bool Selected = false; // the cell is the grid's current cell
     bool Focused = false;  // ... and the grid holds the keyboard focus
+};
+
+// What assistive technology (a screen reader) is told about a cell.
+struct TGridCellDescription {
+    std::string Name;      // spoken for the cell
+    bool Selected = false; // the owner's selection, not the grid's current cell
+    friend bool operator==(TGridCellDescription const&, TGridCellDescription const&) = default;
 };
 
 // A grid of equal cells that paints nothing itself: every cell is drawn by the
@@ -30,6 +39,11 @@ struct TGridDrawState {
 // so it is always the last cell reported. Moves that would not change it report
 // nothing; the one exception is a left press, which always reports the cell
 // under it, so pressing the current cell again is a choice of its own.
+//
+// Assistive technology sees the grid as a table of cells that the owner
+// describes through OnDescribeCell, the current cell being the focused one.
+// Once it has asked about the grid, each Invalidate announces the cells whose
+// description changed, and each move of the current cell the new one.
 class TDrawGrid : public QWidget {
 public:
     explicit TDrawGrid(QWidget* parent = nullptr);
@@ -66,6 +80,11 @@ public:
     std::function<void(TDrawGrid& sender, int32_t col, int32_t row, TRect rect, TGridDrawState state)> OnDrawCell;
     // canSelect arrives true; leaving it false keeps the current cell where it is.
     std::function<void(TDrawGrid& sender, int32_t col, int32_t row, bool& canSelect)> OnSelectCell;
+    // Without it a cell has no name and is never selected.
+    std::function<TGridCellDescription(TDrawGrid& sender, int32_t col, int32_t row)> OnDescribeCell;
+
+    // The owner's description of cell (col, row), asked through OnDescribeCell.
+    TGridCellDescription DescribeCell(int32_t col, int32_t row);
 
     // The pause between the steps taken while the pointer is dragged beyond the board.
     static constexpr int DragStepMilliseconds = 60;
@@ -80,9 +99,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    friend class TDrawGridAccessible;
     struct Cell {
         int32_t Col;
         int32_t Row;
@@ -99,6 +120,15 @@ private:
     void MoveTo(int32_t col, int32_t row);
     void StepTowardPointer();
     void StopDragging();
+
+    // Until assistive technology first asks about the grid, nobody listens and
+    // nothing is announced.
+    void StartAnnouncing();
+    // Every cell's description, row by row as the table's children are counted.
+    std::vector<TGridCellDescription> Descriptions();
+    void AnnounceChangedCells();
+    void AnnounceCurrentCell();
+    void AnnounceNewSize();
 
     int32_t m_colCount = 5;
     int32_t m_rowCount = 5;
@@ -118,4 +148,9 @@ private:
     QImage m_buffer;
     std::optional<TCanvas> m_canvas;
     bool m_painting = false;
+
+    bool m_announcing = false;
+    // The descriptions last announced; empty until the grid is shown after a
+    // change of size, when they are taken afresh.
+    std::vector<TGridCellDescription> m_announced;
 };

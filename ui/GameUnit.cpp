@@ -37,6 +37,8 @@ TGameForm::TGameForm()
     MorvaneGrid->OnSelectCell = [this](TDrawGrid& sender, int32_t col, int32_t row, bool& canSelect) {
         MorvaneGridSelectCell(sender, col, row, canSelect);
     };
+    MorvaneGrid->OnDescribeCell = [this](TDrawGrid&, int32_t col, int32_t row) { return MorvaneGridDescribeCell(col, row); };
+    MorvaneGrid->setAccessibleName(QString::fromStdString("Игровое поле"));
 
     ImageList.SetWidth(64);
     ImageList.SetHeight(64);
@@ -68,7 +70,7 @@ void TGameForm::FormShow()
     CutTiles(StartForm->SelectedImage->Picture().Bitmap(), m_tileSize, m_boardCols, m_boardRows, ImageList, GameBoard);
     GameBoard.ShuffleBoard(m_boardCols, m_boardRows, *GameRandom);
     GameBoard.CountMisplaced(m_boardCols, m_boardRows);
-    SetCaption(RemainingCaption(GameBoard.Remaining));
+    SetCountCaption(RemainingCaption(GameBoard.Remaining));
     GameBoard.ClearSelection();
 }
 
@@ -122,7 +124,7 @@ void TGameForm::MorvaneGridSelectCell(TDrawGrid&, int32_t ACol, int32_t ARow, bo
         return;
     ChoiceOutcome const outcome = GameBoard.ChooseCell(ACol, ARow);
     if (outcome.Caption)
-        SetCaption(*outcome.Caption);
+        SetCountCaption(*outcome.Caption);
     if (outcome.Repaint)
         MorvaneGrid->Invalidate();
     if (outcome.Completed)
@@ -132,4 +134,26 @@ void TGameForm::MorvaneGridSelectCell(TDrawGrid&, int32_t ACol, int32_t ARow, bo
 void TGameForm::FormClose()
 {
     ImageList.Clear();
+}
+
+TGridCellDescription TGameForm::MorvaneGridDescribeCell(int32_t ACol, int32_t ARow) const
+{
+    if (!IsOnBoard(ACol, ARow))
+        return {};
+    std::string name = "Столбец " + std::to_string(ACol + 1) + ", строка " + std::to_string(ARow + 1);
+    if (GameBoard.IsTileInPlace(ACol, ARow))
+        return { name + ": на месте", false };
+    bool const selected = ACol == GameBoard.SelCol && ARow == GameBoard.SelRow;
+    // Tiles are numbered as they were cut, column by column.
+    int32_t const tile = GameBoard.CellTile[ACol][ARow];
+    name += selected ? ": выбрана, не на месте" : ": не на месте";
+    name += ", здесь фрагмент столбца " + std::to_string(tile / m_boardRows + 1) + ", строки "
+        + std::to_string(tile % m_boardRows + 1);
+    return { name, selected };
+}
+
+void TGameForm::SetCountCaption(std::string const& caption)
+{
+    SetCaption(caption);
+    MorvaneGrid->setAccessibleDescription(QString::fromStdString(caption));
 }

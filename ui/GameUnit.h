@@ -6,6 +6,7 @@
 #include "TImageList.h"
 
 #include <cstdint>
+#include <string>
 
 class RandomSource;
 
@@ -25,6 +26,12 @@ private:
     void MorvaneGridDrawCell(TDrawGrid& Sender, int32_t ACol, int32_t ARow, TRect Rect, TGridDrawState State);
     void MorvaneGridSelectCell(TDrawGrid& Sender, int32_t ACol, int32_t ARow, bool& CanSelect);
     void FormClose();
+    // What a screen reader says of a cell: where it is, whether its tile is
+    // home, selected, and where the tile it holds belongs.
+    TGridCellDescription MorvaneGridDescribeCell(int32_t ACol, int32_t ARow) const;
+    // The caption shows the count; the grid's accessible description carries
+    // it too, so that a screen reader on the board hears it change.
+    void SetCountCaption(std::string const& caption);
 
     bool IsOnBoard(int32_t col, int32_t row) const;
     void DrawMisplacedOutline(TCanvas& canvas, int32_t x0, int32_t y0) const;

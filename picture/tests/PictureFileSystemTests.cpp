@@ -5,6 +5,7 @@
 #include "JpegFixtures.h"
 #include "JpegTestPictures.h"
 #include "PictureFiles.h"
+#include "PictureLimits.h"
 #include "TBitmap.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,70 @@ TEST(PictureFromTheFileSystem, whatIsNoReadablePictureFileFailsWithItsTextAndKee
 
             EXPECT_TRUE(window.KeptThePicture()) << c.Name << extension;
         }
+    }
+}
+
+// A JPEG decoder meeting the end of the data early warns and fills the rest in
+// grey, so the player sees what the file holds; a bitmap's rows are counted
+// in its header, and one missing a row is broken rather than short.
+TEST(PictureFromTheFileSystem, aFileCutShortInItsPixelsShowsWhatItHoldsWhenJpegAndFailsWhenABitmap)
+{
+    QImage const picture = CoordinatePicture(96, 64);
+    struct Case {
+        std::string Name;
+        QByteArray Whole;
+        std::string Text;
+    };
+    std::vector<Case> const cases {
+        { "cut.jpg", EncodeJpeg(picture, JpegKind::Baseline), "(loaded)" },
+        { "cut.JPG", EncodeJpeg(picture, JpegKind::Grayscale), "(loaded)" },
+        { "cut.bmp", QtBitmapFile(picture), "Bitmap image is not valid" },
+        { "cut-16-colours.bmp", QtBitmapFile(picture.convertToFormat(QImage::Format_Indexed8, QList<QRgb> { qRgb(0, 0, 0), qRgb(255, 0, 0) })),
+            "Bitmap image is not valid" },
+    };
+    for (Case const& c : cases) {
+        LoadedWindow window;
+
+        EXPECT_EQ(window.Load(window.Dir.Write(c.Name, c.Whole.left(c.Whole.size() - 100))), c.Text) << c.Name;
+
+        if (c.Text == "(loaded)") {
+            EXPECT_EQ(window.Picture.Width(), 96) << c.Name;
+            EXPECT_EQ(window.Picture.Height(), 64) << c.Name;
+        } else {
+            EXPECT_TRUE(window.KeptThePicture()) << c.Name;
+        }
+    }
+}
+
+TEST(PictureFromTheFileSystem, aPictureBeyondTheBoundFailsAtOnceAndKeepsThePicture)
+{
+    QByteArray const jpeg = EncodeJpeg(QuartersPicture(), JpegKind::Baseline);
+    std::string const tooManyBytes = "Picture file is too large (" + std::to_string(MaxPictureFileBytes + 1) + " bytes)";
+    struct Case {
+        std::string Name;
+        QByteArray Content;
+        int64_t SparseSize; // the file is stretched to this size when not 0
+        std::string Text;
+    };
+    std::vector<Case> const cases {
+        { "huge.bmp", BitmapFile(100000, 100000, 24, 0, {}, QByteArray(64, '\0')), 0, "Picture is too large (100000x100000 pixels)" },
+        { "huge.jpg", WithDeclaredSize(jpeg, 65500, 65500), 0, "Picture is too large (65500x65500 pixels)" },
+        { "huge.jpeg", WithDeclaredSize(jpeg, 65500, 65500), 0, "Picture is too large (65500x65500 pixels)" },
+        { "beyond-the-format.jpg", WithDeclaredSize(jpeg, 65535, 65535), 0, JpegError(JERR_IMAGE_TOO_BIG) },
+        { "long.jpg", jpeg, MaxPictureFileBytes + 1, tooManyBytes },
+        { "long.bmp", QtBitmapFile(QuartersPicture()), MaxPictureFileBytes + 1, tooManyBytes },
+        { "long.ico", QtPictureFile(QuartersPicture(), "ico"), MaxPictureFileBytes + 1, tooManyBytes },
+    };
+    for (Case const& c : cases) {
+        LoadedWindow window;
+        std::string const fileName = window.Dir.Write(c.Name, c.Content);
+        if (c.SparseSize != 0) { // holes cost no disk
+            ASSERT_EQ(::truncate(fileName.c_str(), c.SparseSize), 0) << c.Name;
+        }
+
+        EXPECT_EQ(window.Load(fileName), c.Text) << c.Name;
+
+        EXPECT_TRUE(window.KeptThePicture()) << c.Name;
     }
 }
 

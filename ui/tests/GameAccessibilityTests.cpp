@@ -1,0 +1,90 @@
+#include "TwoByTwoGame.h"
+
+#include "AccessibilityEvents.h"
+
+#include <QAccessibleInterface>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class GameForScreenReader : public TwoByTwoGame {
+protected:
+    QAccessibleInterface* Board() { return QAccessible::queryAccessibleInterface(GameForm->MorvaneGrid); }
+    QAccessibleInterface* CellAt(int32_t col, int32_t row) { return Board()->tableInterface()->cellAt(row, col); }
+    std::string NameOf(int32_t col, int32_t row) { return CellAt(col, row)->text(QAccessible::Name).toStdString(); }
+    // Announcements of `type` about the cell (col, row) since the last look.
+    std::vector<AnnouncedEvent> Announced(QAccessible::Event type) { return m_events.Take(type); }
+    static AnnouncedEvent AboutCell(QAccessible::Event type, int32_t col, int32_t row)
+    {
+        return { type, GameForm->MorvaneGrid, row * 2 + col };
+    }
+
+    AccessibilityEvents m_events;
+};
+
+}
+
+TEST_F(GameForScreenReader, eachCellTellsItsPlaceWhetherItsTileIsHomeAndWhereItsTileBelongs)
+{
+    ASSERT_NE(Board()->tableInterface(), nullptr);
+    EXPECT_EQ(Board()->text(QAccessible::Name), "Игровое поле");
+    EXPECT_EQ(Board()->text(QAccessible::Description), "Осталось: 2");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(GameForm)->text(QAccessible::Name), "Осталось: 2");
+
+    struct Case {
+        int32_t Col;
+        int32_t Row;
+        std::string Name;
+    };
+    for (Case const& cell : std::vector<Case> {
+             { 0, 0, "Столбец 1, строка 1: не на месте, здесь фрагмент столбца 2, строки 2" },
+             { 1, 0, "Столбец 2, строка 1: на месте" },
+             { 0, 1, "Столбец 1, строка 2: на месте" },
+             { 1, 1, "Столбец 2, строка 2: не на месте, здесь фрагмент столбца 1, строки 1" },
+         }) {
+        SCOPED_TRACE(cell.Name);
+        EXPECT_EQ(NameOf(cell.Col, cell.Row), cell.Name);
+        EXPECT_EQ(CellAt(cell.Col, cell.Row)->tableCellInterface()->columnIndex(), cell.Col);
+        EXPECT_EQ(CellAt(cell.Col, cell.Row)->tableCellInterface()->rowIndex(), cell.Row);
+        EXPECT_FALSE(CellAt(cell.Col, cell.Row)->state().selected);
+    }
+}
+
+TEST_F(GameForScreenReader, choosingAMisplacedCellSelectsItAndChoosingItAgainLetsGo)
+{
+    Board();
+    m_events.Clear();
+
+    Click(0, 0);
+
+    EXPECT_TRUE(CellAt(0, 0)->state().selected);
+    EXPECT_EQ(NameOf(0, 0), "Столбец 1, строка 1: выбрана, не на месте, здесь фрагмент столбца 2, строки 2");
+    EXPECT_EQ(Announced(QAccessible::SelectionAdd), std::vector { AboutCell(QAccessible::SelectionAdd, 0, 0) });
+    EXPECT_EQ(Announced(QAccessible::NameChanged), std::vector { AboutCell(QAccessible::NameChanged, 0, 0) });
+
+    Click(0, 0);
+
+    EXPECT_FALSE(CellAt(0, 0)->state().selected);
+    EXPECT_EQ(Announced(QAccessible::SelectionRemove), std::vector { AboutCell(QAccessible::SelectionRemove, 0, 0) });
+}
+
+TEST_F(GameForScreenReader, aSwapAnnouncesBothCellsComingHomeAndTheNewCount)
+{
+    Board();
+    Click(1, 1);
+    m_events.Clear();
+
+    Click(0, 0);
+
+    EXPECT_EQ(NameOf(0, 0), "Столбец 1, строка 1: на месте");
+    EXPECT_EQ(NameOf(1, 1), "Столбец 2, строка 2: на месте");
+    EXPECT_FALSE(CellAt(1, 1)->state().selected);
+    EXPECT_EQ(Announced(QAccessible::NameChanged),
+        (std::vector { AboutCell(QAccessible::NameChanged, 0, 0), AboutCell(QAccessible::NameChanged, 1, 1) }));
+    EXPECT_EQ(Announced(QAccessible::SelectionRemove), std::vector { AboutCell(QAccessible::SelectionRemove, 1, 1) });
+    EXPECT_EQ(Board()->text(QAccessible::Description), "Осталось: 0");
+    EXPECT_EQ(Announced(QAccessible::DescriptionChanged),
+        (std::vector<AnnouncedEvent> { { QAccessible::DescriptionChanged, GameForm->MorvaneGrid, -1 } }));
+}

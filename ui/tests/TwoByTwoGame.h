@@ -1,0 +1,70 @@
+#pragma once
+
+#include "GameUnit.h"
+#include "StartUnit.h"
+
+#include "ScriptedRandomSource.h"
+#include "TBitmap.h"
+#include "TestApplication.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// Both windows as start-up creates them, the game window showing a 2 x 2 board
+// of 16-pixel tiles whose shuffle swapped (0, 0) and (1, 1): those two cells
+// are misplaced, (1, 0) and (0, 1) at home. The picture's pixels all differ,
+// so every tile pixel shows where it came from.
+class TwoByTwoGame : public testing::Test {
+protected:
+    static constexpr int32_t TileSize = 16;
+
+    TwoByTwoGame()
+        : m_random({ 0, 0, 1, 1 })
+    {
+        Sizing = BoardSizing {};
+        GameBoard = Board {};
+        GameRandom = &m_random;
+        m_application->CreateForm(StartForm);
+        m_application->CreateForm(GameForm);
+        StartForm->SelectedImage->Picture().Assign(TBitmap(Picture));
+        Sizing.PictureState = 1;
+        Sizing.PictureWidth = Picture.width();
+        Sizing.PictureHeight = Picture.height();
+        Sizing.TileSize = TileSize;
+        StartForm->UpdateBoardSize();
+        GameForm->show();
+        GameForm->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(GameForm));
+    }
+
+    ~TwoByTwoGame() override { GameRandom = m_previousRandom; }
+
+    void Click(int32_t col, int32_t row)
+    {
+        TDrawGrid& grid = *GameForm->MorvaneGrid;
+        QPoint const at(col * TileSize + TileSize / 2, row * TileSize + TileSize / 2);
+        for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+            QMouseEvent event(type, at, grid.mapToGlobal(at), Qt::LeftButton,
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&grid, &event);
+        }
+    }
+
+    static QImage MakePicture()
+    {
+        QImage picture(2 * TileSize, 2 * TileSize, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(x * 8, y * 8, 255 - x * 4 - y * 3));
+        }
+        return picture;
+    }
+
+    QImage const Picture = MakePicture();
+    ScriptedRandomSource m_random;
+    RandomSource* m_previousRandom = GameRandom;
+    TestApplication m_application;
+};
