@@ -3,6 +3,7 @@
 #include "Exception.h"
 #include "FuzzSupport.h"
 #include "JpegFileFormats.h"
+#include "PictureLimits.h"
 #include "PictureLoading.h"
 #include "TBitmap.h"
 
@@ -44,6 +45,7 @@ Outcome LoadOver(std::string const& fileName)
     Require(changes == 1, "a load announces its change once");
     int32_t const width = picture.Width(), height = picture.Height();
     Require(width > 0 && height > 0, "a loaded picture has pixels");
+    Require(IsPictureSizeAllowed(width, height), "a picture above the bound is refused");
     TBitmap const& bitmap = picture.Bitmap();
     Require(bitmap.Width() == width && bitmap.Height() == height, "the picture as a bitmap keeps its size");
     return { {}, bitmap.Image() };

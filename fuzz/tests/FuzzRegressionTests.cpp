@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,23 +23,22 @@ std::vector<uint8_t> ReadAll(std::filesystem::path const& path)
     return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
 }
 
-class FuzzRegressions : public testing::TestWithParam<Target> { };
-
 }
 
-TEST_P(FuzzRegressions, everyInputThatOnceBrokeATargetNowGivesAPictureOrAClearError)
+TEST(FuzzRegressions, everyInputThatOnceBrokeAFuzzTargetNowGivesAPictureOrAClearError)
 {
-    std::filesystem::path const folder = std::filesystem::path(MORVANE_FUZZ_REGRESSIONS) / GetParam().Folder;
-    if (!std::filesystem::is_directory(folder))
-        GTEST_SKIP() << "no regression inputs in " << folder;
-    for (auto const& entry : std::filesystem::directory_iterator(folder)) {
-        SCOPED_TRACE(entry.path().filename().string());
-        std::vector<uint8_t> const data = ReadAll(entry.path());
-        GetParam().Body(data); // aborts, naming the broken promise, on a fault
+    std::array const targets {
+        Target { "jpeg", FuzzJpegDecoding },
+        Target { "loading", FuzzPictureLoading },
+        Target { "tiles", FuzzTileCutting },
+    };
+    for (Target const& target : targets) {
+        std::filesystem::path const folder = std::filesystem::path(MORVANE_FUZZ_REGRESSIONS) / target.Folder;
+        if (!std::filesystem::is_directory(folder))
+            continue;
+        for (auto const& entry : std::filesystem::directory_iterator(folder)) {
+            SCOPED_TRACE(entry.path().string());
+            target.Body(ReadAll(entry.path())); // aborts, naming the broken promise, on a fault
+        }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegressions,
-    testing::Values(Target { "jpeg", FuzzJpegDecoding }, Target { "loading", FuzzPictureLoading },
-        Target { "tiles", FuzzTileCutting }),
-    [](testing::TestParamInfo<Target> const& param) { return std::string(param.param.Folder); });
