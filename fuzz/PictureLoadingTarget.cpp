@@ -55,9 +55,8 @@ Outcome LoadOver(std::string const& fileName)
 
 void FuzzPictureLoading(std::span<uint8_t const> data)
 {
-    static bool const registered = (RegisterJpegFileFormats(), true);
+    RegisterJpegFileFormats(); // as the program does on starting; again changes nothing
     static ScratchPicture const scratch;
-    (void)registered;
     if (IsTooLargeToFuzz(data))
         return;
     scratch.Write(data);

@@ -53,9 +53,8 @@ void CutAndCheck(TBitmap const& source, QImage const& reference, int32_t tileSiz
 
 void FuzzTileCutting(std::span<uint8_t const> data)
 {
-    static bool const registered = (RegisterJpegFileFormats(), true);
+    RegisterJpegFileFormats(); // as the program does on starting; again changes nothing
     static ScratchPicture const scratch;
-    (void)registered;
     if (IsTooLargeToFuzz(data))
         return;
     scratch.Write(data);

@@ -12,6 +12,7 @@
 #include <array>
 #include <cassert>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -70,26 +71,34 @@ struct DeclaredShape {
     int64_t RowsEnd() const { return PixelsAt + (Width * BitCount + 31) / 32 * 4 * Height; }
 };
 
-DeclaredShape ReadDeclaredShape(QByteArray const& head)
+// The shape a bitmap file's header declares, read as Qt's reader reads it:
+// 32-bit fields from the headers Qt knows, 16-bit ones from the oldest
+// header. Qt reads a header of any other size as if it were the oldest one,
+// so a few bytes of anything would become a large black picture; such a
+// header gives nullopt and the file is refused. Data that is no bitmap at all
+// gives an empty shape, and Qt's reader refuses it.
+std::optional<DeclaredShape> ReadDeclaredShape(QByteArray const& head)
 {
     constexpr int InfoHeaderAt = 14;
     auto const* bytes = reinterpret_cast<uchar const*>(head.constData());
     if (head.size() < InfoHeaderAt + 12 || !head.startsWith("BM"))
-        return {};
+        return DeclaredShape {};
     int64_t const pixelsAt = qFromLittleEndian<quint32>(bytes + 10);
-    // The oldest header (12 bytes) keeps its fields in 16 bits and has no
-    // compression; every later one has 32-bit fields, with a negative height
-    // for rows stored top-down.
-    if (qFromLittleEndian<quint32>(bytes + InfoHeaderAt) == 12)
-        return { qFromLittleEndian<quint16>(bytes + 18), qFromLittleEndian<quint16>(bytes + 20), qFromLittleEndian<quint16>(bytes + 24),
-            pixelsAt, true };
+    quint32 const headerSize = qFromLittleEndian<quint32>(bytes + InfoHeaderAt);
+    // A negative width is no size at all; Qt's reader refuses it as invalid.
+    // A negative height stores the rows top-down.
+    if (headerSize == 12) // no compression
+        return DeclaredShape { std::max<int64_t>(qFromLittleEndian<qint16>(bytes + 18), 0), std::abs(int64_t { qFromLittleEndian<qint16>(bytes + 20) }),
+            qFromLittleEndian<quint16>(bytes + 24), pixelsAt, true };
+    constexpr std::array<quint32, 4> WideHeaderSizes { 40, 64, 108, 124 };
+    if (std::ranges::find(WideHeaderSizes, headerSize) == WideHeaderSizes.end())
+        return std::nullopt;
     if (head.size() < InfoHeaderAt + 20)
-        return {};
+        return DeclaredShape {};
     // Plain, or plain with colour masks; 1 and 2 are the run-length codings.
     constexpr std::array<quint32, 3> PlainCompressions { 0, 3, 6 };
     quint32 const compression = qFromLittleEndian<quint32>(bytes + 30);
-    // A negative width is no size at all; Qt's reader refuses it as invalid.
-    return { std::max<int64_t>(qFromLittleEndian<qint32>(bytes + 18), 0), std::abs(int64_t { qFromLittleEndian<qint32>(bytes + 22) }),
+    return DeclaredShape { std::max<int64_t>(qFromLittleEndian<qint32>(bytes + 18), 0), std::abs(int64_t { qFromLittleEndian<qint32>(bytes + 22) }),
         qFromLittleEndian<quint16>(bytes + 28), pixelsAt, std::ranges::find(PlainCompressions, compression) != PlainCompressions.end() };
 }
 
@@ -168,7 +177,10 @@ void TBitmap::CopyRect(TRect dest, TBitmap const& source, TRect sourceRect)
 void TBitmap::LoadFromFile(std::string const& fileName)
 {
     std::unique_ptr<QFile> const file = OpenPictureFile(fileName);
-    DeclaredShape const declared = ReadDeclaredShape(file->peek(34));
+    std::optional<DeclaredShape> const header = ReadDeclaredShape(file->peek(34));
+    if (!header)
+        throw EInvalidGraphic(InvalidBitmapText);
+    DeclaredShape const& declared = *header;
     CheckPictureSize(declared.Width, declared.Height);
     if (declared.PlainRows && file->size() < declared.RowsEnd())
         throw EInvalidGraphic(InvalidBitmapText);

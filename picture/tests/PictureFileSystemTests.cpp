@@ -90,6 +90,14 @@ TEST(PictureFromTheFileSystem, whatIsNoReadablePictureFileFailsWithItsTextAndKee
         { "cut short in its header", [](PictureDir const& dir, std::string const& ext) {
              return dir.Write("cut" + ext, GoodFile(ext).left(20)); },
             JpegError(JERR_NO_IMAGE), "Bitmap image is not valid" },
+        { "bitmap header of no known size", [](PictureDir const& dir, std::string const& ext) {
+             // Read with the oldest header's 16-bit fields, these would make a
+             // 100 x 60 picture of one bit per pixel, almost all of it missing;
+             // read as 32-bit fields, the width is negative.
+             QByteArray file = BitmapFile(static_cast<int>(0xFFC40064), 0x10001, 0, 0, {}, QByteArray(40, '\0'));
+             file[14] = 52;
+             return dir.Write("odd-header" + ext, file); },
+            JpegError(JERR_NO_SOI), "Bitmap image is not valid" },
     };
     for (Case const& c : cases) {
         for (std::string const extension : { ".jpg", ".bmp" }) {
