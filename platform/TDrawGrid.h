@@ -23,7 +23,6 @@ struct TGridDrawState {
 struct TGridCellDescription {
     std::string Name;      // spoken for the cell
     bool Selected = false; // the owner's selection, not the grid's current cell
-    friend bool operator==(TGridCellDescription const&, TGridCellDescription const&) = default;
 };
 
 // A grid of equal cells that paints nothing itself: every cell is drawn by the
