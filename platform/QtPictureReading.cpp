@@ -17,7 +17,11 @@ QImage ReadWithQt(QIODevice& file, char const* format, char const* invalidText)
 {
     QImageReader::setAllocationLimit(QtAllocationLimitMiB);
     QImageReader reader(&file, format);
+    // Only the named format: Qt would otherwise hand content it does not
+    // recognise as that format to whichever other reader claims it, so a GIF
+    // named .bmp would load, through a reader the program does not vouch for.
     reader.setDecideFormatFromContent(false);
+    reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(false);
     if (!reader.canRead())
         throw EInvalidGraphic(invalidText);

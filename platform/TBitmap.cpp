@@ -83,8 +83,9 @@ std::optional<DeclaredShape> ReadDeclaredShape(QByteArray const& head)
     auto const* bytes = reinterpret_cast<uchar const*>(head.constData());
     if (head.size() < InfoHeaderAt + 12 || !head.startsWith("BM"))
         return DeclaredShape {};
-    int64_t const pixelsAt = qFromLittleEndian<quint32>(bytes + 10);
     quint32 const headerSize = qFromLittleEndian<quint32>(bytes + InfoHeaderAt);
+    // Rows never start inside the headers, whatever the file says.
+    int64_t const pixelsAt = std::max<int64_t>(qFromLittleEndian<quint32>(bytes + 10), InfoHeaderAt + int64_t { headerSize });
     // A negative width is no size at all; Qt's reader refuses it as invalid.
     // A negative height stores the rows top-down.
     if (headerSize == 12) // no compression

@@ -90,6 +90,9 @@ TEST(PictureFromTheFileSystem, whatIsNoReadablePictureFileFailsWithItsTextAndKee
         { "cut short in its header", [](PictureDir const& dir, std::string const& ext) {
              return dir.Write("cut" + ext, GoodFile(ext).left(20)); },
             JpegError(JERR_NO_IMAGE), "Bitmap image is not valid" },
+        { "picture of another format", [](PictureDir const& dir, std::string const& ext) {
+             return dir.Write("png" + ext, QtPictureFile(QuartersPicture(), "png")); },
+            JpegError(JERR_NO_SOI), "Bitmap image is not valid" },
         { "bitmap header of no known size", [](PictureDir const& dir, std::string const& ext) {
              // Read with the oldest header's 16-bit fields, these would make a
              // 100 x 60 picture of one bit per pixel, almost all of it missing;
