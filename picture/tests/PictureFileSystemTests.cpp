@@ -90,8 +90,9 @@ TEST(PictureFromTheFileSystem, whatIsNoReadablePictureFileFailsWithItsTextAndKee
         { "cut short in its header", [](PictureDir const& dir, std::string const& ext) {
              return dir.Write("cut" + ext, GoodFile(ext).left(20)); },
             JpegError(JERR_NO_IMAGE), "Bitmap image is not valid" },
-        { "picture of another format", [](PictureDir const& dir, std::string const& ext) {
-             return dir.Write("png" + ext, QtPictureFile(QuartersPicture(), "png")); },
+        { "GIF picture", [](PictureDir const& dir, std::string const& ext) {
+             // One white pixel; Qt would hand it to its GIF reader.
+             return dir.Write("gif" + ext, QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b")); },
             JpegError(JERR_NO_SOI), "Bitmap image is not valid" },
         { "bitmap header of no known size", [](PictureDir const& dir, std::string const& ext) {
              // Read with the oldest header's 16-bit fields, these would make a
@@ -123,22 +124,28 @@ TEST(PictureFromTheFileSystem, whatIsNoReadablePictureFileFailsWithItsTextAndKee
 TEST(PictureFromTheFileSystem, aFileCutShortInItsPixelsShowsWhatItHoldsWhenJpegAndFailsWhenABitmap)
 {
     QImage const picture = CoordinatePicture(96, 64);
+    // A file that does not say where its rows start still has them after its
+    // headers, so it lacks rows as soon as it lacks a byte.
+    QByteArray withoutPixelOffset = QtBitmapFile(picture);
+    withoutPixelOffset.replace(10, 4, QByteArray(4, '\0'));
     struct Case {
         std::string Name;
         QByteArray Whole;
+        qsizetype Missing; // bytes cut off the end
         std::string Text;
     };
     std::vector<Case> const cases {
-        { "cut.jpg", EncodeJpeg(picture, JpegKind::Baseline), "(loaded)" },
-        { "cut.JPG", EncodeJpeg(picture, JpegKind::Grayscale), "(loaded)" },
-        { "cut.bmp", QtBitmapFile(picture), "Bitmap image is not valid" },
+        { "cut.jpg", EncodeJpeg(picture, JpegKind::Baseline), 100, "(loaded)" },
+        { "cut.JPG", EncodeJpeg(picture, JpegKind::Grayscale), 100, "(loaded)" },
+        { "cut.bmp", QtBitmapFile(picture), 100, "Bitmap image is not valid" },
         { "cut-16-colours.bmp", QtBitmapFile(picture.convertToFormat(QImage::Format_Indexed8, QList<QRgb> { qRgb(0, 0, 0), qRgb(255, 0, 0) })),
-            "Bitmap image is not valid" },
+            100, "Bitmap image is not valid" },
+        { "cut-without-pixel-offset.bmp", withoutPixelOffset, 1, "Bitmap image is not valid" },
     };
     for (Case const& c : cases) {
         LoadedWindow window;
 
-        EXPECT_EQ(window.Load(window.Dir.Write(c.Name, c.Whole.left(c.Whole.size() - 100))), c.Text) << c.Name;
+        EXPECT_EQ(window.Load(window.Dir.Write(c.Name, c.Whole.left(c.Whole.size() - c.Missing))), c.Text) << c.Name;
 
         if (c.Text == "(loaded)") {
             EXPECT_EQ(window.Picture.Width(), 96) << c.Name;
