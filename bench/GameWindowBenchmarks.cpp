@@ -2,6 +2,7 @@
 // repaints the whole board, cell by cell, so a full repaint of the largest
 // boards is what the player waits for after each choice.
 
+#include "BenchWindows.h"
 #include "GameUnit.h"
 #include "StartUnit.h"
 #include "TApplication.h"
@@ -25,23 +26,6 @@ struct BoardShape {
 // board of 128-pixel tiles a 1920 x 1080 screen allows, 15 x 8.
 constexpr BoardShape MostCells { 16, 512, 512 };
 constexpr BoardShape LargestTiles { 128, 1920, 1080 };
-
-void OpenWindows()
-{
-    if (!Application) {
-        static int argc = 1;
-        static char name[] = "morvane-bench";
-        static char* argv[] = { name, nullptr };
-        if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        // Never destroyed: toolkit objects must not outlive main's return.
-        new TApplication(argc, argv);
-    }
-    if (!StartForm)
-        Application->CreateForm(StartForm);
-    if (!GameForm)
-        Application->CreateForm(GameForm);
-}
 
 // Opens the game window on a fresh board of the given shape whose every tile
 // is out of place, and waits until the display shows it. The start window's

@@ -2,6 +2,7 @@
 // scales the photo to the picture area; every later paint only copies that
 // scaled copy, which is what keeps repaints fast.
 
+#include "BenchWindows.h"
 #include "StartUnit.h"
 #include "TApplication.h"
 #include "TBitmap.h"
@@ -13,20 +14,14 @@
 
 namespace {
 
-// The toolkit and the start window, made on the first call. Without a display
-// the window is painted offscreen, into the same kind of backing store.
+// The start window with a 48-megapixel photo loaded, made on the first call.
 TStartForm& StartWindowWithPhoto()
 {
-    if (Application)
+    static bool loaded = false;
+    OpenWindows();
+    if (loaded)
         return *StartForm;
-    static int argc = 1;
-    static char name[] = "morvane-bench";
-    static char* argv[] = { name, nullptr };
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed: toolkit objects must not outlive main's return.
-    new TApplication(argc, argv);
-    Application->CreateForm(StartForm);
+    loaded = true;
     // 8000 x 6000, with detail in both directions so scaling has work to do.
     QImage photo(8000, 6000, QImage::Format_RGB32);
     for (int y = 0; y < photo.height(); ++y) {
