@@ -1,6 +1,21 @@
 # `cpack -G DEB` in a build directory makes a Debian package of what
 # `cmake --install` installs, under /usr. Its dependencies are worked out by
 # dpkg-shlibdeps from the shared libraries the program really links.
+
+# The project's address, as the package's maintainer and in its copyright and
+# changelog.
+set(MORVANE_MAINTAINER "The Morvane developers <developers@morvane.org>")
+
+# Every Debian package carries its copyright and changelog.
+morvane_install_text(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${CMAKE_INSTALL_DOCDIR})
+morvane_install_text(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${CMAKE_INSTALL_DOCDIR} COMPRESSED)
+# The changelog's newest entry is the version being packaged.
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog.in newest_entry LIMIT_COUNT 1)
+if(NOT newest_entry MATCHES "^morvane \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "packaging/changelog.in starts with \"${newest_entry}\": "
+        "give version ${PROJECT_VERSION} an entry at the top")
+endif()
+
 set(CPACK_PACKAGE_NAME morvane)
 set(CPACK_PACKAGE_VENDOR "The Morvane developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
@@ -12,7 +27,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Morvane developers <morvane@localhost>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MORVANE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 

@@ -1,8 +1,14 @@
-# Our own targets build with strict warnings, and every warning is an error.
-# Third-party and generated code (moc) is not held to this.
+# Our own targets build with strict warnings. They are errors only with
+# MORVANE_WERROR, which the developers' presets and CI turn on: a distribution
+# builds with default options and a newer compiler than ours, and a warning we
+# have never seen must not stop its build. Third-party and generated code (moc)
+# is not held to this.
+option(MORVANE_WERROR "Treat compiler warnings in our own code as errors" OFF)
+
 function(morvane_warnings target)
     target_compile_options(${target} PRIVATE
-        -Wall -Wextra -Wpedantic -Werror
+        -Wall -Wextra -Wpedantic
         -Wsuggest-override -Wnon-virtual-dtor -Wimplicit-fallthrough
-        -Wshadow)
+        -Wshadow
+        $<$<BOOL:${MORVANE_WERROR}>:-Werror>)
 endfunction()

@@ -8,5 +8,13 @@ struct Cell {
     int Row = 0;
 
     friend bool operator==(Cell const&, Cell const&) = default;
-    std::string Text() const { return "(" + std::to_string(Col) + ", " + std::to_string(Row) + ")"; }
+    std::string Text() const
+    {
+        std::string text = "(";
+        text += std::to_string(Col);
+        text += ", ";
+        text += std::to_string(Row);
+        text += ")";
+        return text;
+    }
 };

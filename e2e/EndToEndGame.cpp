@@ -124,10 +124,11 @@ void EndToEndGame::WritePicture()
 
 void EndToEndGame::LaunchFromMenu()
 {
-    std::filesystem::path const bin = m_setting.InstalledTree / "bin";
+    // Where the program is installed: games, where Debian puts games.
+    std::filesystem::path const bin = m_setting.InstalledTree / "games";
     std::vector<std::string> command
         = DesktopEntryCommand((m_setting.InstalledTree / "share/applications" / (m_setting.AppId + ".desktop")).string());
-    // The menu finds the command on PATH, where the installed tree's bin is.
+    // The menu finds the command on PATH, where that directory is.
     std::filesystem::path const program
         = command.front().find('/') == std::string::npos ? bin / command.front() : std::filesystem::path(command.front());
     if (!std::filesystem::exists(program))

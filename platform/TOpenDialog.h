@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 // The dialog for choosing a file to open. Any file name may be typed, whether
 // or not such a file exists.
@@ -20,6 +21,7 @@ public:
 
     // The last chosen file; the next Execute starts beside it.
     std::string const& FileName() const { return m_fileName; }
+    void SetFileName(std::string fileName) { m_fileName = std::move(fileName); }
 
 private:
     std::string m_fileName;

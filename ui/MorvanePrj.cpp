@@ -1,15 +1,55 @@
+#include "CommandLine.h"
 #include "GameUnit.h"
 #include "JpegFileFormats.h"
 #include "StartUnit.h"
 #include "TApplication.h"
 
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+QStringList Arguments(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+}
+
 int main(int argc, char** argv)
 {
-    TApplication application(argc, argv);
+    CommandLine const commandLine(Arguments(argc, argv));
+    switch (commandLine.Asked()) {
+    case CommandLine::Request::Help:
+        std::fputs(CommandLine::HelpText().c_str(), stdout);
+        return 0;
+    case CommandLine::Request::Version:
+        std::fputs(CommandLine::VersionText().c_str(), stdout);
+        return 0;
+    case CommandLine::Request::Mistake:
+        std::fprintf(stderr, "morvane: %s\nTry 'morvane --help' for more information.\n", commandLine.Mistake().c_str());
+        return 2;
+    case CommandLine::Request::Play:
+        break;
+    }
+
+    // The toolkit takes none of its own options from the command line; its
+    // QT_* environment variables serve instead.
+    int toolkitArgc = 1;
+    TApplication application(toolkitArgc, argv);
     Application->SetTitle("Morvane");
     Application->SetIcon(QIcon(":/icons/morvane.png"));
     RegisterJpegFileFormats();
     Application->CreateForm(StartForm);
     Application->CreateForm(GameForm);
+    if (std::optional<std::string> const& picture = commandLine.Picture()) {
+        // Queued, so it runs once the loop has shown the start window; a failure
+        // shows the error box over it, as a failed choice in the dialog does.
+        QTimer::singleShot(0, StartForm, [&picture] { Application->Invoke([&] { StartForm->OpenPicture(*picture); }); });
+    }
     return Application->Run();
 }

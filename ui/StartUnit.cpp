@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <filesystem>
+
 TStartForm* StartForm = nullptr;
 BoardSizing Sizing;
 std::unique_ptr<TJPEGImage> JpegImage;
@@ -73,9 +75,16 @@ void TStartForm::FormCreate()
 
 void TStartForm::SelectedImageClick()
 {
-    if (!PictureOpenDlg.Execute())
-        return;
-    LoadPictureFile(PictureOpenDlg.FileName(), SelectedImage->Picture(), *JpegImage);
+    if (PictureOpenDlg.Execute())
+        OpenPicture(PictureOpenDlg.FileName());
+}
+
+void TStartForm::OpenPicture(std::string const& fileName)
+{
+    // The dialog hands out absolute paths, and an error names the file by one.
+    std::string const path = std::filesystem::absolute(fileName).string();
+    PictureOpenDlg.SetFileName(path);
+    LoadPictureFile(path, SelectedImage->Picture(), *JpegImage);
     Sizing.PictureState = 1;
     Sizing.PictureWidth = SelectedImage->Picture().Width();
     Sizing.PictureHeight = SelectedImage->Picture().Height();

@@ -31,6 +31,11 @@ public:
     TLabel* TileLbl;
     TOpenDialog PictureOpenDlg;
 
+    // Loads `fileName` as the picture exactly as choosing it in the picture
+    // dialog does, and the dialog's next run starts beside it. Errors reach
+    // the caller, as they would the dialog's click handler.
+    void OpenPicture(std::string const& fileName);
+
     // Recomputes the board for the current tile size, picture and primary
     // screen and shows it in TileLbl; does nothing while no picture is loaded.
     void UpdateBoardSize();

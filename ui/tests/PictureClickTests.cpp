@@ -2,6 +2,8 @@
 #include "ModalWindows.h"
 #include "StartWindowFixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -16,6 +18,7 @@ protected:
     }
 
     QString PicturePath() const { return m_directory.filePath("photo.jpg"); }
+    QString Directory() const { return m_directory.path(); }
     QString MissingPath() const { return m_directory.filePath("missing.jpg"); }
 
     // Clicks the picture area and types `path` into the file dialog, or
@@ -80,6 +83,65 @@ TEST_F(PictureClick, thenStartOpensTheGameWindowModallyUntilItCloses)
 
     EXPECT_EQ(opened, GameForm);
     EXPECT_FALSE(GameForm->isVisible());
+    EXPECT_TRUE(StartForm->isVisible());
+}
+
+// A picture named on the command line, opened as start-up opens it: once the
+// start window shows, through the same boundary as a click.
+class PictureNamedAtStart : public PictureClick {
+protected:
+    void OpenAtStart(std::string const& fileName)
+    {
+        StartForm->show();
+        application->Invoke([&] { StartForm->OpenPicture(fileName); });
+    }
+
+    // The caption of the game window that Start opens, closing it at once.
+    static std::string PressStartForCaption()
+    {
+        std::string caption;
+        OnNextModalWindow([&](QWidget& window) {
+            caption = GameForm->Caption();
+            window.close();
+        });
+        QTest::mouseClick(StartForm->StartBtn, Qt::LeftButton);
+        return caption;
+    }
+};
+
+TEST_F(PictureNamedAtStart, byARelativePathFillsTheLabelsAndStartDeals)
+{
+    QString const previous = QDir::currentPath();
+    QDir::setCurrent(Directory());
+
+    OpenAtStart("photo.jpg");
+    QDir::setCurrent(previous);
+
+    EXPECT_TRUE(application.Boxes.empty());
+    EXPECT_EQ(StartForm->SizeLbl->Caption(), "1000x500");
+    EXPECT_EQ(StartForm->TileLbl->Caption(), "12x7");
+    // The dialog's next run starts beside it, as after choosing it there.
+    EXPECT_EQ(StartForm->PictureOpenDlg.FileName(), PicturePath().toStdString());
+    EXPECT_TRUE(PressStartForCaption().starts_with("Осталось: "));
+}
+
+TEST_F(PictureNamedAtStart, thatIsNoPictureShowsTheErrorAndLeavesTheWindowEmpty)
+{
+    QString const notes = Directory() + "/notes.txt";
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("shopping: bread, milk\n");
+    file.close();
+
+    OpenAtStart(notes.toStdString());
+
+    EXPECT_EQ(application.Boxes,
+        (std::vector<ShownBox> { { TMessageBoxIcon::Error, "Unknown picture file extension (.txt)." } }));
+    EXPECT_FALSE(Sizing.HasPicture());
+    EXPECT_EQ(StartForm->SizeLbl->Caption(), "-- x --");
+    EXPECT_EQ(StartForm->TileLbl->Caption(), "-- x --");
+    EXPECT_EQ(StartForm->SelectedImage->Picture().Graphic(), nullptr);
+    EXPECT_EQ(PressStartForCaption(), "");
     EXPECT_TRUE(StartForm->isVisible());
 }
 
