@@ -334,7 +334,7 @@ TEST_F(GridTest, aRefusedChoiceLeavesTheCurrentCellWhereItWas)
     Key(m_grid, Qt::Key_Right);
 
     EXPECT_EQ(m_reports, (Reports { { 4, 3 }, { 3, 1 } }));
-    EXPECT_EQ(Cell(m_grid.Col(), m_grid.Row()), Middle);
+    EXPECT_EQ((Cell { m_grid.Col(), m_grid.Row() }), Middle);
 }
 
 TEST_F(GridTest, shrinkingPullsTheCurrentCellInsideWithoutReporting)
@@ -347,11 +347,11 @@ TEST_F(GridTest, shrinkingPullsTheCurrentCellInsideWithoutReporting)
     EXPECT_EQ(m_reports, Reports {});
     EXPECT_EQ(m_grid.ColCount(), 2);
     EXPECT_EQ(m_grid.RowCount(), 1);
-    EXPECT_EQ(Cell(m_grid.Col(), m_grid.Row()), (Cell { 1, 0 }));
+    EXPECT_EQ((Cell { m_grid.Col(), m_grid.Row() }), (Cell { 1, 0 }));
 
     m_grid.SetColCount(Cols);
     m_grid.SetRowCount(Rows);
-    EXPECT_EQ(Cell(m_grid.Col(), m_grid.Row()), (Cell { 1, 0 }));
+    EXPECT_EQ((Cell { m_grid.Col(), m_grid.Row() }), (Cell { 1, 0 }));
 }
 
 namespace {
