@@ -6,7 +6,10 @@
 
 #include <QTimer>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -40,7 +43,11 @@ int main(int argc, char** argv)
     // The toolkit takes none of its own options from the command line; its
     // QT_* environment variables serve instead.
     int toolkitArgc = 1;
+    // Fontconfig reading its configuration and font caches is most of what the
+    // start window's first text costs; it runs while the display opens.
+    std::thread fontconfig(FcInit);
     TApplication application(toolkitArgc, argv);
+    fontconfig.join();
     Application->SetTitle("Morvane");
     Application->SetIcon(QIcon(":/icons/morvane.png"));
     RegisterJpegFileFormats();
