@@ -6,9 +6,10 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QScreen>
 #include <QWindow>
+
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 
@@ -23,9 +24,21 @@ QString AvailableFamily(QString const& wanted)
 {
     if (QFontDatabase::hasFamily(wanted))
         return wanted;
-    // No style hint: with one, the toolkit asks for the generic family first
-    // and skips fontconfig's metric aliases.
-    return QFontInfo(QFont("Arial")).family();
+    // Fontconfig's best match puts the metric aliases first. The toolkit's own
+    // substitution would sort every font on the system for the same answer.
+    FcPattern* const pattern = FcNameParse(reinterpret_cast<FcChar8 const*>("Arial"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* const match = FcFontMatch(nullptr, pattern, &result);
+    FcChar8* family = nullptr;
+    QString const substitute = match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch
+        ? QString::fromUtf8(reinterpret_cast<char const*>(family))
+        : QString("Arial");
+    if (match)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return substitute;
 }
 
 }

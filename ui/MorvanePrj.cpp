@@ -4,6 +4,9 @@
 #include "StartUnit.h"
 #include "TApplication.h"
 
+#include <QImage>
+#include <QPixmap>
+#include <QResource>
 #include <QTimer>
 
 #include <fontconfig/fontconfig.h>
@@ -12,6 +15,17 @@
 #include <thread>
 
 namespace {
+
+// The window icon, from raw pixels: reading a PNG would first scan every image
+// format plugin, which is time the start window waits for.
+QIcon WindowIcon()
+{
+    constexpr int Size = 32;
+    QByteArray const pixels = QResource(":/icons/morvane.rgb").uncompressedData();
+    Q_ASSERT(pixels.size() == Size * Size * 3);
+    QImage const image(reinterpret_cast<uchar const*>(pixels.constData()), Size, Size, Size * 3, QImage::Format_RGB888);
+    return QIcon(QPixmap::fromImage(image));
+}
 
 QStringList Arguments(int argc, char** argv)
 {
@@ -49,7 +63,7 @@ int main(int argc, char** argv)
     TApplication application(toolkitArgc, argv);
     fontconfig.join();
     Application->SetTitle("Morvane");
-    Application->SetIcon(QIcon(":/icons/morvane.png"));
+    Application->SetIcon(WindowIcon());
     RegisterJpegFileFormats();
     Application->CreateForm(StartForm);
     Application->CreateForm(GameForm);

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Draws the program's 32 x 32 icon into morvane.png: a small landscape cut
 into 4 x 4 tiles, two of them swapped, the one out of place framed in yellow as
-the game frames the chosen cell. Uses only the standard library; rerun it after
-changing the drawing and commit the PNG."""
+the game frames the chosen cell. The same pixels go into morvane.rgb, row by
+row, three bytes (red, green, blue) each: the window icon the program carries,
+which it can show without an image decoder. Uses only the standard library;
+rerun it after changing the drawing and commit both files."""
 
 import math
 import struct
@@ -69,3 +71,4 @@ def png(width, height, rows):
 
 rows = [[pixel(x, y) for x in range(SIZE)] for y in range(SIZE)]
 Path(__file__).with_name("morvane.png").write_bytes(png(SIZE, SIZE, rows))
+Path(__file__).with_name("morvane.rgb").write_bytes(bytes(value for row in rows for rgb in row for value in rgb))
