@@ -7,8 +7,7 @@ option(MORVANE_WERROR "Treat compiler warnings in our own code as errors" OFF)
 
 function(morvane_warnings target)
     target_compile_options(${target} PRIVATE
-        -Wall -Wextra -Wpedantic
+        -Wall -Wextra -Wpedantic $<$<BOOL:${MORVANE_WERROR}>:-Werror>
         -Wsuggest-override -Wnon-virtual-dtor -Wimplicit-fallthrough
-        -Wshadow
-        $<$<BOOL:${MORVANE_WERROR}>:-Werror>)
+        -Wshadow)
 endfunction()
