@@ -136,7 +136,7 @@ TEST_F(PictureNamedAtStart, thatIsNoPictureShowsTheErrorAndLeavesTheWindowEmpty)
     OpenAtStart(notes.toStdString());
 
     EXPECT_EQ(application.Boxes,
-        (std::vector<ShownBox> { { TMessageBoxIcon::Error, "Unknown picture file extension (.txt)." } }));
+        (std::vector<ShownBox> { { TMessageBoxIcon::Error, "Unknown picture file extension (.txt)" } }));
     EXPECT_FALSE(Sizing.HasPicture());
     EXPECT_EQ(StartForm->SizeLbl->Caption(), "-- x --");
     EXPECT_EQ(StartForm->TileLbl->Caption(), "-- x --");
