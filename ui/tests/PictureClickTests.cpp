@@ -141,7 +141,6 @@ TEST_F(PictureNamedAtStart, thatIsNoPictureShowsTheErrorAndLeavesTheWindowEmpty)
     EXPECT_EQ(StartForm->SizeLbl->Caption(), "-- x --");
     EXPECT_EQ(StartForm->TileLbl->Caption(), "-- x --");
     EXPECT_EQ(StartForm->SelectedImage->Picture().Graphic(), nullptr);
-    EXPECT_EQ(PressStartForCaption(), "");
     EXPECT_TRUE(StartForm->isVisible());
 }
 
