@@ -68,6 +68,13 @@ void Board::ClearSelection()
     SelRow = -1;
 }
 
+void Board::Deal(int32_t boardCols, int32_t boardRows, RandomSource& random)
+{
+    ShuffleBoard(boardCols, boardRows, random);
+    CountMisplaced(boardCols, boardRows);
+    ClearSelection();
+}
+
 ChoiceOutcome Board::ChooseCell(int32_t col, int32_t row)
 {
     if (IsTileInPlace(col, row))

@@ -51,6 +51,11 @@ public:
 
     void ClearSelection();
 
+    // Starts a new game on the first boardCols x boardRows cells, whose home
+    // tiles have just been placed: shuffles, counts the misplaced cells and
+    // clears the selection, in that order.
+    void Deal(int32_t boardCols, int32_t boardRows, RandomSource& random);
+
     // The player chose cell (col, row) of the board: select it, deselect it or
     // swap it with the selected cell. In-place cells cannot be chosen, so a swap
     // never takes a tile away from home and Remaining never grows.

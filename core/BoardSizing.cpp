@@ -4,6 +4,13 @@
 
 #include <algorithm>
 
+void BoardSizing::SetPicture(int32_t width, int32_t height)
+{
+    PictureState = 1;
+    PictureWidth = width;
+    PictureHeight = height;
+}
+
 bool BoardSizing::ChooseTileSize(int32_t position)
 {
     if (position < 0 || position > 3)

@@ -17,6 +17,10 @@ struct BoardSizing {
 
     bool HasPicture() const { return PictureState >= 0; }
 
+    // A picture of width x height pixels has been loaded. The board follows
+    // only once UpdateBoardSize runs.
+    void SetPicture(int32_t width, int32_t height);
+
     // Sets TileSize from the position of the chosen tile-size entry (0 to 3
     // give 16, 32, 64, 128). Any other position (an edited text that names no
     // entry) leaves TileSize as it is and returns false.

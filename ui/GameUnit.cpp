@@ -1,6 +1,5 @@
 #include "GameUnit.h"
 
-#include "ClockRandomSource.h"
 #include "StartUnit.h"
 #include "TApplication.h"
 #include "TileCutting.h"
@@ -8,13 +7,6 @@
 #include <array>
 
 TGameForm* GameForm = nullptr;
-Board GameBoard;
-
-namespace {
-ClockRandomSource ClockRandom;
-}
-
-RandomSource* GameRandom = &ClockRandom;
 
 TGameForm::TGameForm()
 {
@@ -49,9 +41,10 @@ TGameForm::TGameForm()
 
 void TGameForm::FormShow()
 {
-    m_tileSize = Sizing.TileSize;
-    m_boardCols = Sizing.BoardCols;
-    m_boardRows = Sizing.BoardRows;
+    BoardSizing const& sizing = StartForm->Sizing;
+    m_tileSize = sizing.TileSize;
+    m_boardCols = sizing.BoardCols;
+    m_boardRows = sizing.BoardRows;
     // A picture smaller than one tile gives a board without cells; the grid
     // then shows the one cell it always keeps, empty.
     bool const hasCells = m_boardCols > 0 && m_boardRows > 0;
@@ -68,10 +61,8 @@ void TGameForm::FormShow()
     MorvaneGrid->SetRowCount(gridRows);
 
     CutTiles(StartForm->SelectedImage->Picture().Bitmap(), m_tileSize, m_boardCols, m_boardRows, ImageList, GameBoard);
-    GameBoard.ShuffleBoard(m_boardCols, m_boardRows, *GameRandom);
-    GameBoard.CountMisplaced(m_boardCols, m_boardRows);
+    GameBoard.Deal(m_boardCols, m_boardRows, *GameRandom);
     SetCountCaption(RemainingCaption(GameBoard.Remaining));
-    GameBoard.ClearSelection();
 }
 
 bool TGameForm::IsOnBoard(int32_t col, int32_t row) const

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "Board.h"
+#include "ClockRandomSource.h"
 #include "TDrawGrid.h"
 #include "TForm.h"
 #include "TImageList.h"
 
 #include <cstdint>
 #include <string>
-
-class RandomSource;
 
 // The game window: each showing deals a new game from the start window's
 // picture, shows the board and takes the player's choices until it is closed.
@@ -20,6 +19,12 @@ public:
     TDrawGrid* MorvaneGrid;
     // The tiles of the game in progress; empty while the window is closed.
     TImageList ImageList;
+
+    // The game: dealt anew at every showing, left as it stands by closing.
+    Board GameBoard;
+    // Where the shuffle draws from: the clock, unless a test points it at a
+    // scripted source that outlives the window.
+    RandomSource* GameRandom = &m_clockRandom;
 
 private:
     void FormShow();
@@ -40,13 +45,8 @@ private:
     int32_t m_tileSize = 0;
     int32_t m_boardCols = 0;
     int32_t m_boardRows = 0;
+
+    ClockRandomSource m_clockRandom;
 };
 
 extern TGameForm* GameForm;
-
-// The state of the game in progress, kept for the program's lifetime.
-extern Board GameBoard;
-
-// Where the shuffle draws from: reseeded from the clock at every game. Tests
-// point it at a scripted source to deal a known board.
-extern RandomSource* GameRandom;

@@ -7,8 +7,6 @@
 #include <QScreen>
 
 TStartForm* StartForm = nullptr;
-BoardSizing Sizing;
-std::unique_ptr<TJPEGImage> JpegImage;
 
 TStartForm::TStartForm()
 {
@@ -76,9 +74,7 @@ void TStartForm::SelectedImageClick()
     if (!PictureOpenDlg.Execute())
         return;
     LoadPictureFile(PictureOpenDlg.FileName(), SelectedImage->Picture(), *JpegImage);
-    Sizing.PictureState = 1;
-    Sizing.PictureWidth = SelectedImage->Picture().Width();
-    Sizing.PictureHeight = SelectedImage->Picture().Height();
+    Sizing.SetPicture(SelectedImage->Picture().Width(), SelectedImage->Picture().Height());
     SizeLbl->SetCaption(FormatSizePair(Sizing.PictureWidth, Sizing.PictureHeight));
     UpdateBoardSize();
 }

@@ -36,9 +36,7 @@ TEST(UpdateBoardSize, takesWholeTilesCappedByScreenAndByThirtyTwo)
     };
     for (SizingCase const& c : cases) {
         BoardSizing sizing;
-        sizing.PictureState = 1;
-        sizing.PictureWidth = c.PictureWidth;
-        sizing.PictureHeight = c.PictureHeight;
+        sizing.SetPicture(c.PictureWidth, c.PictureHeight);
         sizing.TileSize = c.TileSize;
 
         EXPECT_TRUE(sizing.UpdateBoardSize(c.ScreenWidth, c.ScreenHeight));

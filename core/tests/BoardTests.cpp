@@ -60,8 +60,7 @@ TEST(ShuffleBoard, oneCellBoardSwapsTheCellWithItselfAndStartsSolved)
     board.PlaceHome(0, 0, 0);
     ScriptedRandomSource random;
 
-    board.ShuffleBoard(1, 1, random);
-    board.CountMisplaced(1, 1);
+    board.Deal(1, 1, random);
 
     EXPECT_EQ(random.RequestedRanges, (std::vector<int32_t> { 1, 1, 1, 1, 1, 1, 1, 1 }));
     EXPECT_EQ(board.Remaining, 0);
@@ -94,8 +93,7 @@ TEST(ShuffleBoard, largestBoardRearrangesEveryIdentifierAndLeavesHomesAlone)
     EXPECT_EQ(TilesOnBoard(board.HomeTile, 32, 32), expected);
 
     ClockRandomSource random;
-    board.ShuffleBoard(32, 32, random);
-    board.CountMisplaced(32, 32);
+    board.Deal(32, 32, random);
 
     EXPECT_EQ(board.HomeTile, homes);
     std::vector<int32_t> shuffled = TilesOnBoard(board.CellTile, 32, 32);
@@ -109,18 +107,22 @@ TEST(ShuffleBoard, largestBoardRearrangesEveryIdentifierAndLeavesHomesAlone)
     EXPECT_GT(board.Remaining, 0);
 }
 
-TEST(ShuffleBoard, newGameOverwritesOnlyTheNewBoardsEntries)
+TEST(Deal, newGameOverwritesOnlyTheNewBoardsEntriesAndStartsWithoutSelection)
 {
     Board board;
     PlaceHomeTiles(board, 3, 3);
     board.CellTile[2][2] = 99;
+    board.SelCol = 2;
+    board.SelRow = 1;
     PlaceHomeTiles(board, 2, 2);
     ScriptedRandomSource random;
-    board.ShuffleBoard(2, 2, random);
-    board.CountMisplaced(2, 2);
+
+    board.Deal(2, 2, random);
 
     EXPECT_EQ(board.CellTile[2][2], 99);
     EXPECT_EQ(board.Remaining, 0);
+    EXPECT_EQ(board.SelCol, -1);
+    EXPECT_EQ(board.SelRow, -1);
 }
 
 TEST(ClockRandomSource, drawsStayInsideTheRequestedRange)

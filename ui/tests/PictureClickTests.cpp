@@ -34,7 +34,7 @@ TEST_F(PictureClick, cancelledChangesNothing)
 {
     ClickPictureAndChoose("");
 
-    EXPECT_FALSE(Sizing.HasPicture());
+    EXPECT_FALSE(StartForm->Sizing.HasPicture());
     EXPECT_EQ(StartForm->SizeLbl->Caption(), "-- x --");
     EXPECT_EQ(StartForm->TileLbl->Caption(), "-- x --");
     EXPECT_TRUE(application.Boxes.empty());
@@ -44,7 +44,7 @@ TEST_F(PictureClick, showsThePictureItsSizeAndTheBoard)
 {
     ClickPictureAndChoose(PicturePath());
 
-    EXPECT_TRUE(Sizing.HasPicture());
+    EXPECT_TRUE(StartForm->Sizing.HasPicture());
     EXPECT_EQ(StartForm->SizeLbl->Caption(), "1000x500");
     EXPECT_EQ(StartForm->TileLbl->Caption(), "12x7");
     QColor const shown = StartForm->SelectedImage->grab().toImage().pixelColor(160, 120);
@@ -61,7 +61,7 @@ TEST_F(PictureClick, thatFailsShowsTheErrorAndKeepsTheEarlierPicturesNumbers)
 
     EXPECT_EQ(application.Boxes,
         (std::vector<ShownBox> { { TMessageBoxIcon::Error, "Cannot open file " + MissingPath().toStdString() + "." } }));
-    EXPECT_EQ(Sizing.PictureWidth, 1000);
+    EXPECT_EQ(StartForm->Sizing.PictureWidth, 1000);
     EXPECT_EQ(StartForm->SizeLbl->Caption(), "1000x500");
     EXPECT_EQ(StartForm->TileLbl->Caption(), "12x7");
 }
