@@ -98,13 +98,8 @@ ChoiceOutcome Board::ChooseCell(int32_t col, int32_t row)
         --Remaining;
     if (IsTileInPlace(col, row))
         --Remaining;
-    outcome.Caption = RemainingCaption(Remaining);
+    outcome.Swapped = true;
     ClearSelection();
     outcome.Completed = Remaining == 0;
     return outcome;
-}
-
-std::string RemainingCaption(int32_t remaining)
-{
-    return "Осталось: " + std::to_string(remaining);
 }

@@ -2,8 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <string>
 
 class RandomSource;
 
@@ -13,8 +11,10 @@ inline constexpr int32_t MaxBoardSide = 32;
 // What the game window must do after the player has chosen a cell.
 struct ChoiceOutcome {
     bool Repaint = false;
-    std::optional<std::string> Caption; // set when the caption is to be rewritten
-    bool Completed = false;             // the choice finished the picture
+    // Two cells exchanged their tiles: the count is to be shown again, even
+    // when neither tile went home and it stayed the same.
+    bool Swapped = false;
+    bool Completed = false; // the choice finished the picture
 };
 
 // The state of one game. Cells are indexed [column][row]; a table entry holds a
@@ -61,6 +61,3 @@ public:
     // never takes a tile away from home and Remaining never grows.
     ChoiceOutcome ChooseCell(int32_t col, int32_t row);
 };
-
-// The game window's caption: "Осталось: " and the count in decimal.
-std::string RemainingCaption(int32_t remaining);

@@ -30,8 +30,3 @@ bool BoardSizing::UpdateBoardSize(int32_t screenWidth, int32_t screenHeight)
     BoardRows = std::min(PictureHeight / TileSize, MaxRows);
     return true;
 }
-
-std::string FormatSizePair(int32_t first, int32_t second)
-{
-    return std::to_string(first) + "x" + std::to_string(second);
-}

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 // The start window's sizing state: the tile size, the loaded picture's size and
 // the board that follows from them and from the screen.
@@ -32,6 +31,3 @@ struct BoardSizing {
     // it returns false.
     bool UpdateBoardSize(int32_t screenWidth, int32_t screenHeight);
 };
-
-// A pair of sizes as the labels show them: "800x600".
-std::string FormatSizePair(int32_t first, int32_t second);

@@ -1,5 +1,6 @@
 #include "EndToEndGame.h"
 
+#include "Captions.h"
 #include "DesktopEntry.h"
 #include "EndToEndFailure.h"
 
@@ -31,7 +32,7 @@ constexpr QRect PictureArea(9, 9, 320, 240);
 constexpr QPoint StartButton(256 + 75 / 2, 256 + 25 / 2);
 constexpr QPoint TileSizeArrow(112 + 89 - 8, 288 + 21 / 2);
 
-std::string const RemainingPrefix = "Осталось: ";
+std::string const RemainingPrefix(RemainingCaptionPrefix);
 
 // Polls `probe` until it yields a value and returns that value. `probe` notes
 // what it saw in its argument, which the failure reports once Patience has run

@@ -1,5 +1,6 @@
 #include "GameUnit.h"
 
+#include "Captions.h"
 #include "StartUnit.h"
 #include "TApplication.h"
 #include "TileCutting.h"
@@ -62,7 +63,7 @@ void TGameForm::FormShow()
 
     CutTiles(StartForm->SelectedImage->Picture().Bitmap(), m_tileSize, m_boardCols, m_boardRows, ImageList, GameBoard);
     GameBoard.Deal(m_boardCols, m_boardRows, *GameRandom);
-    SetCountCaption(RemainingCaption(GameBoard.Remaining));
+    ShowRemaining();
 }
 
 bool TGameForm::IsOnBoard(int32_t col, int32_t row) const
@@ -114,8 +115,8 @@ void TGameForm::MorvaneGridSelectCell(TDrawGrid&, int32_t ACol, int32_t ARow, bo
     if (!IsOnBoard(ACol, ARow))
         return;
     ChoiceOutcome const outcome = GameBoard.ChooseCell(ACol, ARow);
-    if (outcome.Caption)
-        SetCountCaption(*outcome.Caption);
+    if (outcome.Swapped)
+        ShowRemaining();
     if (outcome.Repaint)
         MorvaneGrid->Invalidate();
     if (outcome.Completed)
@@ -143,8 +144,9 @@ TGridCellDescription TGameForm::MorvaneGridDescribeCell(int32_t ACol, int32_t AR
     return { name, selected };
 }
 
-void TGameForm::SetCountCaption(std::string const& caption)
+void TGameForm::ShowRemaining()
 {
+    std::string const caption = RemainingCaption(GameBoard.Remaining);
     SetCaption(caption);
     MorvaneGrid->setAccessibleDescription(QString::fromStdString(caption));
 }

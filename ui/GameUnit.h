@@ -34,9 +34,10 @@ private:
     // What a screen reader says of a cell: where it is, whether its tile is
     // home, selected, and where the tile it holds belongs.
     TGridCellDescription MorvaneGridDescribeCell(int32_t ACol, int32_t ARow) const;
-    // The caption shows the count; the grid's accessible description carries
-    // it too, so that a screen reader on the board hears it change.
-    void SetCountCaption(std::string const& caption);
+    // The caption shows the count of misplaced cells; the grid's accessible
+    // description carries it too, so that a screen reader on the board hears
+    // it change.
+    void ShowRemaining();
 
     bool IsOnBoard(int32_t col, int32_t row) const;
     void DrawMisplacedOutline(TCanvas& canvas, int32_t x0, int32_t y0) const;

@@ -1,5 +1,6 @@
 #include "StartUnit.h"
 
+#include "Captions.h"
 #include "GameUnit.h"
 #include "PictureLoading.h"
 
@@ -75,7 +76,7 @@ void TStartForm::SelectedImageClick()
         return;
     LoadPictureFile(PictureOpenDlg.FileName(), SelectedImage->Picture(), *JpegImage);
     Sizing.SetPicture(SelectedImage->Picture().Width(), SelectedImage->Picture().Height());
-    SizeLbl->SetCaption(FormatSizePair(Sizing.PictureWidth, Sizing.PictureHeight));
+    SizeLbl->SetCaption(SizePairCaption(Sizing.PictureWidth, Sizing.PictureHeight));
     UpdateBoardSize();
 }
 
@@ -98,5 +99,5 @@ void TStartForm::UpdateBoardSize()
     // Read each time: the screen may have changed since the last computation.
     QSize const screen = QGuiApplication::primaryScreen()->size();
     if (Sizing.UpdateBoardSize(screen.width(), screen.height()))
-        TileLbl->SetCaption(FormatSizePair(Sizing.BoardCols, Sizing.BoardRows));
+        TileLbl->SetCaption(SizePairCaption(Sizing.BoardCols, Sizing.BoardRows));
 }

@@ -1,3 +1,4 @@
+#include "Captions.h"
 #include "ModalWindows.h"
 #include "QtPrinters.h"
 #include "StartWindowFixture.h"
@@ -147,6 +148,14 @@ TEST_F(StartWindow, startWithNoPictureOpensNothingWhateverTheTileSize)
         EXPECT_FALSE(GameForm->isVisible());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
+}
+
+TEST(SizePairCaption, joinsTheNumbersWithAnXAndNoSpaces)
+{
+    EXPECT_EQ(SizePairCaption(12, 9), "12x9");
+    EXPECT_EQ(SizePairCaption(1, 0), "1x0");
+    EXPECT_EQ(SizePairCaption(800, 600), "800x600");
+    EXPECT_EQ(SizePairCaption(-1, 10), "-1x10");
 }
 
 }
