@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Cell.h"
+
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class RandomSource;
 
@@ -56,8 +59,23 @@ public:
     // clears the selection, in that order.
     void Deal(int32_t boardCols, int32_t boardRows, RandomSource& random);
 
+    // The board of the game dealt last; no cells before the first deal.
+    int32_t Cols() const { return m_cols; }
+    int32_t Rows() const { return m_rows; }
+    bool IsOnBoard(int32_t col, int32_t row) const;
+
+    // The cell `tile` belongs in: the cell of the dealt board whose HomeTile
+    // holds it. It follows home placement alone, whatever order the tiles were
+    // cut in. Nothing for a tile without a home there, which no tile of a game
+    // in progress is.
+    std::optional<Cell> HomeOf(int32_t tile) const;
+
     // The player chose cell (col, row) of the board: select it, deselect it or
     // swap it with the selected cell. In-place cells cannot be chosen, so a swap
     // never takes a tile away from home and Remaining never grows.
     ChoiceOutcome ChooseCell(int32_t col, int32_t row);
+
+private:
+    int32_t m_cols = 0;
+    int32_t m_rows = 0;
 };

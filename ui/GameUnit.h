@@ -39,13 +39,10 @@ private:
     // it change.
     void ShowRemaining();
 
-    bool IsOnBoard(int32_t col, int32_t row) const;
     void DrawMisplacedOutline(TCanvas& canvas, int32_t x0, int32_t y0) const;
 
-    // The game's dimensions, fixed when it was dealt.
+    // The tile size of the game dealt last.
     int32_t m_tileSize = 0;
-    int32_t m_boardCols = 0;
-    int32_t m_boardRows = 0;
 
     ClockRandomSource m_clockRandom;
 };

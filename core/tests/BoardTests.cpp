@@ -125,6 +125,31 @@ TEST(Deal, newGameOverwritesOnlyTheNewBoardsEntriesAndStartsWithoutSelection)
     EXPECT_EQ(board.SelRow, -1);
 }
 
+TEST(HomeOf, answersFromTheHomeTilesWhateverOrderTheTilesWerePlacedIn)
+{
+    // A 3 x 2 board numbered row by row, not column by column as cutting does.
+    Board board;
+    for (int32_t r = 0; r < 2; ++r)
+        for (int32_t c = 0; c < 3; ++c)
+            board.PlaceHome(c, r, r * 3 + c);
+    // A home left over from a larger earlier game lies outside the new board.
+    board.HomeTile[4][4] = 42;
+    ScriptedRandomSource random({ 0, 0, 2, 1 });
+    EXPECT_FALSE(board.IsOnBoard(0, 0)) << "no board before the first deal";
+
+    board.Deal(3, 2, random);
+
+    EXPECT_EQ(board.CellTile[0][0], 5);
+    EXPECT_EQ(board.HomeOf(board.CellTile[0][0]), (Cell { 2, 1 }));
+    EXPECT_EQ(board.HomeOf(1), (Cell { 1, 0 }));
+    EXPECT_EQ(board.HomeOf(3), (Cell { 0, 1 }));
+    EXPECT_EQ(board.HomeOf(42), std::nullopt);
+    EXPECT_EQ(board.HomeOf(-1), std::nullopt);
+    EXPECT_TRUE(board.IsOnBoard(2, 1));
+    for (Cell const beyond : { Cell { 3, 0 }, Cell { 0, 2 }, Cell { -1, 0 }, Cell { 0, -1 } })
+        EXPECT_FALSE(board.IsOnBoard(beyond.Col, beyond.Row)) << beyond.Col << "," << beyond.Row;
+}
+
 TEST(ClockRandomSource, drawsStayInsideTheRequestedRange)
 {
     ClockRandomSource random;

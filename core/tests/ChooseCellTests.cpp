@@ -11,10 +11,6 @@ namespace {
 // A 2 x 2 board whose home tiles are 0 (0,0), 1 (0,1), 2 (1,0), 3 (1,1): the
 // identifiers tile cutting gives. Cells are listed column by column.
 using Cells = std::array<int32_t, 4>;
-struct Cell {
-    int32_t Col;
-    int32_t Row;
-};
 Cell const NoSelection { -1, -1 };
 
 Board MakeBoard(Cells cells, Cell selection)

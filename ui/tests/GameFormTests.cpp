@@ -16,11 +16,6 @@
 
 namespace {
 
-struct Cell {
-    int32_t Col;
-    int32_t Row;
-};
-
 // A picture whose every pixel differs from its neighbours, so a tile out of
 // place or a pixel drawn over cannot go unnoticed.
 QImage Picture(int width, int height)
