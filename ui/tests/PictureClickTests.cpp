@@ -2,6 +2,7 @@
 #include "ModalWindows.h"
 #include "StartWindowFixture.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -26,7 +27,6 @@ protected:
         QTest::mouseClick(StartForm->SelectedImage, Qt::LeftButton);
     }
 
-private:
     QTemporaryDir m_directory;
 };
 
@@ -64,6 +64,23 @@ TEST_F(PictureClick, thatFailsShowsTheErrorAndKeepsTheEarlierPicturesNumbers)
     EXPECT_EQ(StartForm->Sizing.PictureWidth, 1000);
     EXPECT_EQ(StartForm->SizeLbl->Caption(), "1000x500");
     EXPECT_EQ(StartForm->TileLbl->Caption(), "12x7");
+}
+
+// The dialog adds ".jpg" only to a name that names no file, so an existing
+// file without an extension reaches the generic loader, which has no format
+// for it, rather than a "sky.jpg" beside it.
+TEST_F(PictureClick, ofAnExistingFileWithoutExtensionFailsAsAnUnknownExtension)
+{
+    QString const sky = m_directory.filePath("sky");
+    ASSERT_TRUE(QImage(64, 64, QImage::Format_RGB32).save(sky, "BMP"));
+    ASSERT_TRUE(QFile::copy(PicturePath(), sky + ".jpg"));
+
+    ClickPictureAndChoose(sky);
+
+    EXPECT_EQ(application.Boxes,
+        (std::vector<ShownBox> { { TMessageBoxIcon::Error, "Unknown picture file extension (.)" } }));
+    EXPECT_FALSE(StartForm->Sizing.HasPicture());
+    EXPECT_EQ(StartForm->SizeLbl->Caption(), "-- x --");
 }
 
 TEST_F(PictureClick, thenStartOpensTheGameWindowModallyUntilItCloses)
