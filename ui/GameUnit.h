@@ -7,7 +7,6 @@
 #include "TImageList.h"
 
 #include <cstdint>
-#include <string>
 
 // The game window: each showing deals a new game from the start window's
 // picture, shows the board and takes the player's choices until it is closed.
