@@ -1,20 +1,14 @@
 #include "GameUnit.h"
 
-#include "ClockRandomSource.h"
+#include "Captions.h"
 #include "StartUnit.h"
 #include "TApplication.h"
 #include "TileCutting.h"
 
 #include <array>
+#include <optional>
 
 TGameForm* GameForm = nullptr;
-Board GameBoard;
-
-namespace {
-ClockRandomSource ClockRandom;
-}
-
-RandomSource* GameRandom = &ClockRandom;
 
 TGameForm::TGameForm()
 {
@@ -49,14 +43,15 @@ TGameForm::TGameForm()
 
 void TGameForm::FormShow()
 {
-    m_tileSize = Sizing.TileSize;
-    m_boardCols = Sizing.BoardCols;
-    m_boardRows = Sizing.BoardRows;
+    BoardSizing const& sizing = StartForm->Sizing;
+    m_tileSize = sizing.TileSize;
+    int32_t const boardCols = sizing.BoardCols;
+    int32_t const boardRows = sizing.BoardRows;
     // A picture smaller than one tile gives a board without cells; the grid
     // then shows the one cell it always keeps, empty.
-    bool const hasCells = m_boardCols > 0 && m_boardRows > 0;
-    int32_t const gridCols = hasCells ? m_boardCols : 1;
-    int32_t const gridRows = hasCells ? m_boardRows : 1;
+    bool const hasCells = boardCols > 0 && boardRows > 0;
+    int32_t const gridCols = hasCells ? boardCols : 1;
+    int32_t const gridRows = hasCells ? boardRows : 1;
 
     ImageList.SetWidth(m_tileSize);
     ImageList.SetHeight(m_tileSize);
@@ -67,22 +62,15 @@ void TGameForm::FormShow()
     MorvaneGrid->SetDefaultRowHeight(m_tileSize);
     MorvaneGrid->SetRowCount(gridRows);
 
-    CutTiles(StartForm->SelectedImage->Picture().Bitmap(), m_tileSize, m_boardCols, m_boardRows, ImageList, GameBoard);
-    GameBoard.ShuffleBoard(m_boardCols, m_boardRows, *GameRandom);
-    GameBoard.CountMisplaced(m_boardCols, m_boardRows);
-    SetCountCaption(RemainingCaption(GameBoard.Remaining));
-    GameBoard.ClearSelection();
-}
-
-bool TGameForm::IsOnBoard(int32_t col, int32_t row) const
-{
-    return col < m_boardCols && row < m_boardRows;
+    CutTiles(StartForm->SelectedImage->Picture().Bitmap(), m_tileSize, boardCols, boardRows, ImageList, GameBoard);
+    GameBoard.Deal(boardCols, boardRows, *GameRandom);
+    ShowRemaining();
 }
 
 void TGameForm::MorvaneGridDrawCell(TDrawGrid& Sender, int32_t ACol, int32_t ARow, TRect Rect, TGridDrawState)
 {
     TCanvas& canvas = Sender.Canvas();
-    if (!IsOnBoard(ACol, ARow)) {
+    if (!GameBoard.IsOnBoard(ACol, ARow)) {
         TColor const brush = canvas.Brush.Color;
         canvas.Brush.Color = palette().color(QPalette::Window).rgb();
         canvas.FillRect(Rect);
@@ -120,11 +108,11 @@ void TGameForm::DrawMisplacedOutline(TCanvas& canvas, int32_t x0, int32_t y0) co
 
 void TGameForm::MorvaneGridSelectCell(TDrawGrid&, int32_t ACol, int32_t ARow, bool&)
 {
-    if (!IsOnBoard(ACol, ARow))
+    if (!GameBoard.IsOnBoard(ACol, ARow))
         return;
     ChoiceOutcome const outcome = GameBoard.ChooseCell(ACol, ARow);
-    if (outcome.Caption)
-        SetCountCaption(*outcome.Caption);
+    if (outcome.Swapped)
+        ShowRemaining();
     if (outcome.Repaint)
         MorvaneGrid->Invalidate();
     if (outcome.Completed)
@@ -138,22 +126,21 @@ void TGameForm::FormClose()
 
 TGridCellDescription TGameForm::MorvaneGridDescribeCell(int32_t ACol, int32_t ARow) const
 {
-    if (!IsOnBoard(ACol, ARow))
+    if (!GameBoard.IsOnBoard(ACol, ARow))
         return {};
     std::string name = "Столбец " + std::to_string(ACol + 1) + ", строка " + std::to_string(ARow + 1);
     if (GameBoard.IsTileInPlace(ACol, ARow))
         return { name + ": на месте", false };
     bool const selected = ACol == GameBoard.SelCol && ARow == GameBoard.SelRow;
-    // Tiles are numbered as they were cut, column by column.
-    int32_t const tile = GameBoard.CellTile[ACol][ARow];
     name += selected ? ": выбрана, не на месте" : ": не на месте";
-    name += ", здесь фрагмент столбца " + std::to_string(tile / m_boardRows + 1) + ", строки "
-        + std::to_string(tile % m_boardRows + 1);
+    if (std::optional<Cell> const home = GameBoard.HomeOf(GameBoard.CellTile[ACol][ARow]))
+        name += ", здесь фрагмент столбца " + std::to_string(home->Col + 1) + ", строки " + std::to_string(home->Row + 1);
     return { name, selected };
 }
 
-void TGameForm::SetCountCaption(std::string const& caption)
+void TGameForm::ShowRemaining()
 {
+    std::string const caption = RemainingCaption(GameBoard.Remaining);
     SetCaption(caption);
     MorvaneGrid->setAccessibleDescription(QString::fromStdString(caption));
 }

@@ -31,6 +31,12 @@ public:
     TLabel* TileLbl;
     TOpenDialog PictureOpenDlg;
 
+    // The tile size, the loaded picture's size and the board they give; the
+    // game window reads them when it deals.
+    BoardSizing Sizing;
+    // Reads every JPEG the player chooses; made by FormCreate.
+    std::unique_ptr<TJPEGImage> JpegImage;
+
     // Loads `fileName` as the picture exactly as choosing it in the picture
     // dialog does, and the dialog's next run starts beside it. Errors reach
     // the caller, as they would the dialog's click handler.
@@ -48,7 +54,3 @@ private:
 };
 
 extern TStartForm* StartForm;
-// The tile size, the loaded picture's size and the board they give.
-extern BoardSizing Sizing;
-// Reads every JPEG the player chooses; created with the start window.
-extern std::unique_ptr<TJPEGImage> JpegImage;

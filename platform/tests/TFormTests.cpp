@@ -87,9 +87,9 @@ TEST(FormWhoseOnShowFails, showsTheErrorAndStillOpens)
 
 TEST(ModalForm, blocksTheOtherWindowsUntilClosedThenReturns)
 {
-    TestApplication application;
     TForm* owner = nullptr;
     TForm* modal = nullptr;
+    TestApplication application;
     application->CreateForm(owner);
     application->CreateForm(modal);
     owner->show();

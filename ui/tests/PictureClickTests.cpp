@@ -18,7 +18,6 @@ protected:
     }
 
     QString PicturePath() const { return m_directory.filePath("photo.jpg"); }
-    QString Directory() const { return m_directory.path(); }
     QString MissingPath() const { return m_directory.filePath("missing.jpg"); }
 
     // Clicks the picture area and types `path` into the file dialog, or
@@ -29,7 +28,6 @@ protected:
         QTest::mouseClick(StartForm->SelectedImage, Qt::LeftButton);
     }
 
-private:
     QTemporaryDir m_directory;
 };
 
@@ -37,7 +35,7 @@ TEST_F(PictureClick, cancelledChangesNothing)
 {
     ClickPictureAndChoose("");
 
-    EXPECT_FALSE(Sizing.HasPicture());
+    EXPECT_FALSE(StartForm->Sizing.HasPicture());
     EXPECT_EQ(StartForm->SizeLbl->Caption(), "-- x --");
     EXPECT_EQ(StartForm->TileLbl->Caption(), "-- x --");
     EXPECT_TRUE(application.Boxes.empty());
@@ -47,7 +45,7 @@ TEST_F(PictureClick, showsThePictureItsSizeAndTheBoard)
 {
     ClickPictureAndChoose(PicturePath());
 
-    EXPECT_TRUE(Sizing.HasPicture());
+    EXPECT_TRUE(StartForm->Sizing.HasPicture());
     EXPECT_EQ(StartForm->SizeLbl->Caption(), "1000x500");
     EXPECT_EQ(StartForm->TileLbl->Caption(), "12x7");
     QColor const shown = StartForm->SelectedImage->grab().toImage().pixelColor(160, 120);
@@ -64,9 +62,26 @@ TEST_F(PictureClick, thatFailsShowsTheErrorAndKeepsTheEarlierPicturesNumbers)
 
     EXPECT_EQ(application.Boxes,
         (std::vector<ShownBox> { { TMessageBoxIcon::Error, "Cannot open file " + MissingPath().toStdString() + "." } }));
-    EXPECT_EQ(Sizing.PictureWidth, 1000);
+    EXPECT_EQ(StartForm->Sizing.PictureWidth, 1000);
     EXPECT_EQ(StartForm->SizeLbl->Caption(), "1000x500");
     EXPECT_EQ(StartForm->TileLbl->Caption(), "12x7");
+}
+
+// The dialog adds ".jpg" only to a name that names no file, so an existing
+// file without an extension reaches the generic loader, which has no format
+// for it, rather than a "sky.jpg" beside it.
+TEST_F(PictureClick, ofAnExistingFileWithoutExtensionFailsAsAnUnknownExtension)
+{
+    QString const sky = m_directory.filePath("sky");
+    ASSERT_TRUE(QImage(64, 64, QImage::Format_RGB32).save(sky, "BMP"));
+    ASSERT_TRUE(QFile::copy(PicturePath(), sky + ".jpg"));
+
+    ClickPictureAndChoose(sky);
+
+    EXPECT_EQ(application.Boxes,
+        (std::vector<ShownBox> { { TMessageBoxIcon::Error, "Unknown picture file extension (.)" } }));
+    EXPECT_FALSE(StartForm->Sizing.HasPicture());
+    EXPECT_EQ(StartForm->SizeLbl->Caption(), "-- x --");
 }
 
 TEST_F(PictureClick, thenStartOpensTheGameWindowModallyUntilItCloses)
@@ -112,7 +127,7 @@ protected:
 TEST_F(PictureNamedAtStart, byARelativePathFillsTheLabelsAndStartDeals)
 {
     QString const previous = QDir::currentPath();
-    QDir::setCurrent(Directory());
+    QDir::setCurrent(m_directory.path());
 
     OpenAtStart("photo.jpg");
     QDir::setCurrent(previous);
@@ -127,7 +142,7 @@ TEST_F(PictureNamedAtStart, byARelativePathFillsTheLabelsAndStartDeals)
 
 TEST_F(PictureNamedAtStart, thatIsNoPictureShowsTheErrorAndLeavesTheWindowEmpty)
 {
-    QString const notes = Directory() + "/notes.txt";
+    QString const notes = m_directory.filePath("notes.txt");
     QFile file(notes);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("shopping: bread, milk\n");
@@ -137,7 +152,7 @@ TEST_F(PictureNamedAtStart, thatIsNoPictureShowsTheErrorAndLeavesTheWindowEmpty)
 
     EXPECT_EQ(application.Boxes,
         (std::vector<ShownBox> { { TMessageBoxIcon::Error, "Unknown picture file extension (.txt)" } }));
-    EXPECT_FALSE(Sizing.HasPicture());
+    EXPECT_FALSE(StartForm->Sizing.HasPicture());
     EXPECT_EQ(StartForm->SizeLbl->Caption(), "-- x --");
     EXPECT_EQ(StartForm->TileLbl->Caption(), "-- x --");
     EXPECT_EQ(StartForm->SelectedImage->Picture().Graphic(), nullptr);
