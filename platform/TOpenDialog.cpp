@@ -1,9 +1,32 @@
 #include "TOpenDialog.h"
 
+#include "TApplication.h"
+
 #include <QApplication>
 #include <QFileDialog>
 
 namespace {
+
+// Return in the file-name field can accept the dialog while the field's
+// completion list is still open. The dialog then hides first and the list
+// closes only when the dialog is destroyed; the window manager's focus for
+// the owner arrives in between, while the toolkit still counts a pop-up as
+// open, and the toolkit drops it: the owner stays without an active window or
+// a focused control, and keys go nowhere. Closing the pop-ups before hiding
+// keeps the order the toolkit expects.
+class PopupClosingFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void done(int result) override
+    {
+        while (QWidget* const popup = QApplication::activePopupWidget()) {
+            if (!popup->close())
+                break;
+        }
+        QFileDialog::done(result);
+    }
+};
 
 QStringList NameFilters(std::string const& filter)
 {
@@ -30,7 +53,7 @@ QString Suffix(std::string const& defaultExt)
 
 bool TOpenDialog::Execute()
 {
-    QFileDialog dialog(QApplication::activeWindow());
+    PopupClosingFileDialog dialog(Application->ModalOwner());
     // The toolkit's own dialog, not the desktop's: it behaves the same on every
     // desktop and can be driven by the end-to-end test.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
