@@ -352,6 +352,11 @@ void TDrawGrid::AnnounceChangedCells()
                 renamed.setChild(child);
                 QAccessible::updateAccessibility(&renamed);
             }
+            if (current[index].Details != m_announced[index].Details) {
+                QAccessibleEvent detailed(this, QAccessible::DescriptionChanged);
+                detailed.setChild(child);
+                QAccessible::updateAccessibility(&detailed);
+            }
             if (current[index].Selected != m_announced[index].Selected) {
                 QAccessible::State changed;
                 changed.selected = true;

@@ -23,6 +23,7 @@ struct TGridDrawState {
 struct TGridCellDescription {
     std::string Name;      // spoken for the cell
     bool Selected = false; // the owner's selection, not the grid's current cell
+    std::string Details;   // spoken after the name, when there is more to say
 };
 
 // A grid of equal cells that paints nothing itself: every cell is drawn by the

@@ -52,6 +52,8 @@ void TGameForm::FormShow()
     m_tileSize = Sizing.TileSize;
     m_boardCols = Sizing.BoardCols;
     m_boardRows = Sizing.BoardRows;
+    m_swapCol = -1;
+    m_swapRow = -1;
     // A picture smaller than one tile gives a board without cells; the grid
     // then shows the one cell it always keeps, empty.
     bool const hasCells = m_boardCols > 0 && m_boardRows > 0;
@@ -123,8 +125,11 @@ void TGameForm::MorvaneGridSelectCell(TDrawGrid&, int32_t ACol, int32_t ARow, bo
     if (!IsOnBoard(ACol, ARow))
         return;
     ChoiceOutcome const outcome = GameBoard.ChooseCell(ACol, ARow);
-    if (outcome.Caption)
+    if (outcome.Caption) {
+        m_swapCol = ACol;
+        m_swapRow = ARow;
         SetCountCaption(*outcome.Caption);
+    }
     if (outcome.Repaint)
         MorvaneGrid->Invalidate();
     if (outcome.Completed)
@@ -140,16 +145,20 @@ TGridCellDescription TGameForm::MorvaneGridDescribeCell(int32_t ACol, int32_t AR
 {
     if (!IsOnBoard(ACol, ARow))
         return {};
-    std::string name = "Столбец " + std::to_string(ACol + 1) + ", строка " + std::to_string(ARow + 1);
-    if (GameBoard.IsTileInPlace(ACol, ARow))
-        return { name + ": на месте", false };
-    bool const selected = ACol == GameBoard.SelCol && ARow == GameBoard.SelRow;
+    auto const place = [](int32_t col, int32_t row) { return std::to_string(col + 1) + ", " + std::to_string(row + 1); };
+    TGridCellDescription description;
+    if (ACol == m_swapCol && ARow == m_swapRow)
+        description.Details = RemainingCaption(GameBoard.Remaining);
+    if (GameBoard.IsTileInPlace(ACol, ARow)) {
+        description.Name = place(ACol, ARow) + " на месте";
+        return description;
+    }
+    description.Selected = ACol == GameBoard.SelCol && ARow == GameBoard.SelRow;
     // Tiles are numbered as they were cut, column by column.
     int32_t const tile = GameBoard.CellTile[ACol][ARow];
-    name += selected ? ": выбрана, не на месте" : ": не на месте";
-    name += ", здесь фрагмент столбца " + std::to_string(tile / m_boardRows + 1) + ", строки "
-        + std::to_string(tile % m_boardRows + 1);
-    return { name, selected };
+    description.Name = place(ACol, ARow) + (description.Selected ? " выбрана, из " : " из ")
+        + place(tile / m_boardRows, tile % m_boardRows);
+    return description;
 }
 
 void TGameForm::SetCountCaption(std::string const& caption)

@@ -26,8 +26,11 @@ private:
     void MorvaneGridDrawCell(TDrawGrid& Sender, int32_t ACol, int32_t ARow, TRect Rect, TGridDrawState State);
     void MorvaneGridSelectCell(TDrawGrid& Sender, int32_t ACol, int32_t ARow, bool& CanSelect);
     void FormClose();
-    // What a screen reader says of a cell: where it is, whether its tile is
-    // home, selected, and where the tile it holds belongs.
+    // What a screen reader says of a cell, short enough to bear a whole row of:
+    // its column and row, then "на месте" for a tile at home, else where the
+    // tile belongs, after "выбрана" for the selected cell ("3, 2 выбрана, из
+    // 5, 7"). The cell where the last swap landed adds the count, so that a
+    // screen reader following the focus speaks it after every swap.
     TGridCellDescription MorvaneGridDescribeCell(int32_t ACol, int32_t ARow) const;
     // The caption shows the count; the grid's accessible description carries
     // it too, so that a screen reader on the board hears it change.
@@ -40,6 +43,9 @@ private:
     int32_t m_tileSize = 0;
     int32_t m_boardCols = 0;
     int32_t m_boardRows = 0;
+    // Where the last swap of this game landed; -1 before the first.
+    int32_t m_swapCol = -1;
+    int32_t m_swapRow = -1;
 };
 
 extern TGameForm* GameForm;

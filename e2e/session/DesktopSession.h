@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ManagedWindows.h"
+#include "SessionProcess.h"
+
+#include <QProcessEnvironment>
+#include <QSize>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+// The programs a desktop session is made of, by their paths.
+struct SessionPrograms {
+    QString Xvfb;
+    QString DBusDaemon;
+    QString AtSpiBusLauncher;
+    QString Openbox;
+};
+
+// A desktop session of the test's own, as a user's login makes one: an X
+// server (Xvfb, on the first free display), a private session bus, the
+// accessibility bus and the openbox window manager. Nothing in it is shared
+// with the machine's own sessions: no fixed display, bus address or runtime
+// directory. It is ready once constructed, and everything it started ends
+// when it is destroyed.
+class DesktopSession {
+public:
+    // Logs go to `outputDir`. Throws EndToEndFailure when a part will not start.
+    DesktopSession(SessionPrograms const& programs, QSize screen, QString const& outputDir);
+    ~DesktopSession();
+    DesktopSession(DesktopSession const&) = delete;
+    DesktopSession& operator=(DesktopSession const&) = delete;
+
+    // What a program of the session runs with: the display, the session bus,
+    // a home and runtime directory of the session's own, and nothing of the
+    // test run's own display settings.
+    QProcessEnvironment const& Environment() const { return m_environment; }
+    ManagedWindows& Windows() { return *m_windows; }
+
+private:
+    QTemporaryDir m_home;
+    QProcessEnvironment m_environment;
+    // Declared in the order they start; destroyed the other way round.
+    std::unique_ptr<SessionProcess> m_xServer;
+    std::unique_ptr<ManagedWindows> m_windows;
+    std::unique_ptr<SessionProcess> m_sessionBus;
+    std::unique_ptr<SessionProcess> m_accessibilityBus;
+    std::unique_ptr<SessionProcess> m_windowManager;
+};

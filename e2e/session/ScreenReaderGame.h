@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Accessible.h"
+#include "DesktopSession.h"
+#include "KeyboardRoute.h"
+#include "ScreenReaderClient.h"
+#include "SessionProcess.h"
+
+#include <QString>
+
+#include <memory>
+#include <span>
+#include <string>
+
+// Where the game and the session's programs are.
+struct ScreenReaderSetting {
+    // The prefix the program was installed under.
+    QString InstalledTree;
+    // Receives the logs and the pictures.
+    QString OutputDir;
+    SessionPrograms Programs;
+    QString XDoTool;
+};
+
+// The installed game played as a blind player plays it, in a desktop session
+// of its own under the openbox window manager and a Russian locale: keyboard
+// only, guided by what the program tells a screen reader over the
+// accessibility bus. Each step either does what it says or throws, saying what
+// it saw instead.
+class ScreenReaderGame {
+public:
+    explicit ScreenReaderGame(ScreenReaderSetting setting);
+    ~ScreenReaderGame();
+
+    struct Step {
+        char const* Name;
+        void (ScreenReaderGame::*Run)();
+    };
+    static std::span<Step const> Steps();
+
+    // The program's own output so far, for a failure report.
+    std::string ProgramLog() const;
+
+private:
+    void StartSession();
+    void LaunchGame();
+    void FindStartWindow();
+    void OpenDialogWithControlO();
+    void TypeSmallPicturePath();
+    void ChooseLargestTilesByKeys();
+    void PressStartWithReturn();
+    void PlayWholeGameByKeys();
+    void CloseCompletionBox();
+    void CloseGameWithAltF4();
+    void SeeErrorBoxOwnedByStartWindow();
+    void OpenLargePictureWithPressAction();
+    void ChooseSmallerTilesByKeys();
+    void SeeLargerBoardWhollyOnScreen();
+    void CloseProgramWithAltF4();
+
+    void Key(std::string const& keys);
+    void Type(QString const& text);
+    // Waits for the file dialog over the start window, then answers it.
+    void AnswerFileDialog(QString const& path);
+    void WaitForStartButtonFocused();
+    // The newest event of `type` since event number `since` whose source
+    // `match` accepts, once it has come.
+    Accessible WaitForEvent(std::string const& type, std::size_t since, std::function<bool(Accessible const&)> const& match,
+        std::string const& awaited);
+    Accessible WaitForGameWindow();
+    BoardReading ReadBoard();
+    // The program's managed X window titled `title`, or with a title starting
+    // with it when `prefix` holds.
+    ManagedWindow WindowTitled(std::string const& title, bool prefix = false);
+
+    ScreenReaderSetting m_setting;
+    QString m_smallPicture;
+    QString m_largePicture;
+    // Declared in the order they start; destroyed the other way round.
+    std::unique_ptr<DesktopSession> m_session;
+    std::unique_ptr<ScreenReaderClient> m_reader;
+    std::unique_ptr<SessionProcess> m_game;
+    Accessible m_application;
+    Accessible m_startWindow;
+    Accessible m_gameWindow;
+    Accessible m_board;
+    ManagedWindow m_firstGameWindow;
+};
