@@ -25,6 +25,27 @@ constexpr char const* ListenedEvents[] = {
     "window:deactivate",
 };
 
+// Every combination of Shift, Control and Alt, for which a key listener is
+// registered one by one.
+constexpr unsigned ModifierCombinations = 8;
+
+unsigned Modifiers(unsigned combination)
+{
+    unsigned const bits[] = { 1u << ATSPI_MODIFIER_SHIFT, 1u << ATSPI_MODIFIER_CONTROL, 1u << ATSPI_MODIFIER_ALT };
+    unsigned mask = 0;
+    for (unsigned bit = 0; bit < 3; ++bit)
+        mask |= (combination >> bit & 1) ? bits[bit] : 0;
+    return mask;
+}
+
+// Lets every key through, as a screen reader does with keys that are not its
+// commands.
+gboolean PassKey(AtspiDeviceEvent* event, void*)
+{
+    g_boxed_free(ATSPI_TYPE_DEVICE_EVENT, event);
+    return FALSE;
+}
+
 bool TimeIsUp(std::chrono::steady_clock::time_point deadline)
 {
     return std::chrono::steady_clock::now() >= deadline;
@@ -92,10 +113,21 @@ ScreenReaderClient::ScreenReaderClient(QProcessEnvironment const& session)
             throw EndToEndFailure(std::string("cannot listen to ") + type + ": " + reason);
         }
     }
+    m_keys = atspi_device_listener_new(&PassKey, nullptr, nullptr);
+    // The registry registers the listener but answers false all the same.
+    for (unsigned combination = 0; combination < ModifierCombinations; ++combination) {
+        atspi_register_keystroke_listener(m_keys, nullptr, Modifiers(combination),
+            (1 << ATSPI_KEY_PRESSED_EVENT) | (1 << ATSPI_KEY_RELEASED_EVENT),
+            static_cast<AtspiKeyListenerSyncType>(ATSPI_KEYLISTENER_SYNCHRONOUS | ATSPI_KEYLISTENER_CANCONSUME), nullptr);
+    }
 }
 
 ScreenReaderClient::~ScreenReaderClient()
 {
+    for (unsigned combination = 0; combination < ModifierCombinations; ++combination)
+        atspi_deregister_keystroke_listener(m_keys, nullptr, Modifiers(combination),
+            (1 << ATSPI_KEY_PRESSED_EVENT) | (1 << ATSPI_KEY_RELEASED_EVENT), nullptr);
+    g_object_unref(m_keys);
     for (char const* type : ListenedEvents)
         atspi_event_listener_deregister(m_listener, type, nullptr);
     g_object_unref(m_listener);
@@ -136,9 +168,13 @@ void ScreenReaderClient::WaitFor(
             throw EndToEndFailure("waited " + std::to_string(Patience.count()) + " s for " + awaited
                 + (seen ? "; seen instead: " + seen() : ""));
         }
-        // Whatever the bus has brought, else a short nap: some of what is
-        // waited for (a window's place) comes from the X server, not the bus.
-        if (!g_main_context_iteration(nullptr, FALSE))
-            std::this_thread::sleep_for(10ms);
+        // Whatever the bus brings, answered at once; the wake-up looks again at
+        // what the X server shows (a window's place), which comes by no bus.
+        GSource* const wakeUp = g_timeout_source_new(10);
+        g_source_set_callback(wakeUp, [](gpointer) { return G_SOURCE_REMOVE; }, nullptr, nullptr);
+        g_source_attach(wakeUp, nullptr);
+        g_main_context_iteration(nullptr, TRUE);
+        g_source_destroy(wakeUp);
+        g_source_unref(wakeUp);
     }
 }

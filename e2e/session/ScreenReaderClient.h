@@ -11,6 +11,7 @@
 
 typedef struct _AtspiEventListener AtspiEventListener;
 typedef struct _AtspiEvent AtspiEvent;
+typedef struct _AtspiDeviceListener AtspiDeviceListener;
 
 // An event a program sent over the accessibility bus.
 struct AccessibilityEvent {
@@ -21,8 +22,11 @@ struct AccessibilityEvent {
 
 // The test's client of a desktop session's accessibility bus, as a screen
 // reader is one: it tells the session that a screen reader runs, so that
-// programs started afterwards switch their accessibility on, and records the
-// focus, window and name events they send. One may exist at a time.
+// programs started afterwards switch their accessibility on, records the
+// focus, window and name events they send, and is asked about every key
+// before the program gets it (a screen reader's own commands are keys), which
+// makes a program take its keys later than it would alone. One may exist at a
+// time; it answers the bus only while one of its calls waits.
 class ScreenReaderClient {
 public:
     // Connects with the session's environment (DISPLAY, DBUS_SESSION_BUS_ADDRESS)
@@ -48,5 +52,6 @@ private:
     static void Record(AtspiEvent* event, void* client);
 
     AtspiEventListener* m_listener = nullptr;
+    AtspiDeviceListener* m_keys = nullptr;
     std::vector<AccessibilityEvent> m_events;
 };

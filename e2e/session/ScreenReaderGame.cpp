@@ -2,6 +2,7 @@
 
 #include "CellName.h"
 #include "EndToEndFailure.h"
+#include "XSession.h"
 
 #include <QImage>
 #include <QPainter>
@@ -118,6 +119,20 @@ std::span<ScreenReaderGame::Step const> ScreenReaderGame::Steps()
 std::string ScreenReaderGame::ProgramLog() const
 {
     return m_game ? m_game->Log() : "";
+}
+
+std::optional<QString> ScreenReaderGame::SaveScreen()
+{
+    if (!m_session)
+        return std::nullopt;
+    QString const path = m_setting.OutputDir + "/failure.png";
+    try {
+        XSession screen(m_session->Environment().value("DISPLAY").toStdString());
+        if (screen.GrabScreen().save(path))
+            return path;
+    } catch (EndToEndFailure const&) {
+    }
+    return std::nullopt;
 }
 
 void ScreenReaderGame::StartSession()
@@ -353,20 +368,26 @@ void ScreenReaderGame::CloseProgramWithAltF4()
 
 void ScreenReaderGame::Key(std::string const& keys)
 {
-    QProcess xdotool;
-    xdotool.setProcessEnvironment(m_session->Environment());
-    xdotool.start(m_setting.XDoTool, { "key", QString::fromStdString(keys) });
-    if (!xdotool.waitForFinished(10000) || xdotool.exitCode() != 0)
-        throw EndToEndFailure("xdotool could not press " + keys + ": " + xdotool.readAllStandardError().toStdString());
+    RunXDoTool({ "key", QString::fromStdString(keys) });
 }
 
 void ScreenReaderGame::Type(QString const& text)
 {
+    RunXDoTool({ "type", "--delay", "5", "--", text });
+}
+
+void ScreenReaderGame::RunXDoTool(QStringList const& arguments)
+{
     QProcess xdotool;
     xdotool.setProcessEnvironment(m_session->Environment());
-    xdotool.start(m_setting.XDoTool, { "type", "--delay", "5", "--", text });
-    if (!xdotool.waitForFinished(30000) || xdotool.exitCode() != 0)
-        throw EndToEndFailure("xdotool could not type " + text.toStdString());
+    xdotool.start(m_setting.XDoTool, arguments);
+    // The program asks the screen reader about every key before it takes it,
+    // so the screen reader has to answer while the keys go in.
+    m_reader->WaitFor("xdotool " + arguments.join(' ').toStdString(),
+        [&] { return xdotool.state() == QProcess::NotRunning || xdotool.waitForFinished(0); });
+    if (xdotool.exitStatus() != QProcess::NormalExit || xdotool.exitCode() != 0)
+        throw EndToEndFailure("xdotool " + arguments.join(' ').toStdString() + " failed: "
+            + xdotool.readAllStandardError().toStdString());
 }
 
 void ScreenReaderGame::AnswerFileDialog(QString const& path)

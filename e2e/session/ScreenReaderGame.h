@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -40,6 +41,8 @@ public:
 
     // The program's own output so far, for a failure report.
     std::string ProgramLog() const;
+    // Keeps the screen as it is for a failure report; returns the file's path.
+    std::optional<QString> SaveScreen();
 
 private:
     void StartSession();
@@ -60,6 +63,7 @@ private:
 
     void Key(std::string const& keys);
     void Type(QString const& text);
+    void RunXDoTool(QStringList const& arguments);
     // Waits for the file dialog over the start window, then answers it.
     void AnswerFileDialog(QString const& path);
     void WaitForStartButtonFocused();

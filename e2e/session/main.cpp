@@ -34,6 +34,8 @@ int main(int argc, char** argv)
             (game.*step.Run)();
         } catch (std::exception const& error) {
             std::fprintf(stderr, "FAILED at step \"%s\": %s\n", step.Name, error.what());
+            if (std::optional<QString> const screen = game.SaveScreen())
+                std::fprintf(stderr, "The screen at that moment: %s\n", qPrintable(*screen));
             std::string const log = game.ProgramLog();
             if (!log.empty())
                 std::fprintf(stderr, "The program's output:\n%s\n", log.c_str());
