@@ -60,31 +60,28 @@ Accessible::~Accessible()
         g_object_unref(m_object);
 }
 
-std::string Accessible::Name() const
+std::string Accessible::Text(gchar* (*ask)(AtspiAccessible*, GError**)) const
 {
     if (!m_object)
         return {};
     GError* error = nullptr;
-    std::string name = Taken(atspi_accessible_get_name(m_object, &error));
-    return Failed(error) ? std::string() : name;
+    std::string text = Taken(ask(m_object, &error));
+    return Failed(error) ? std::string() : text;
+}
+
+std::string Accessible::Name() const
+{
+    return Text(atspi_accessible_get_name);
 }
 
 std::string Accessible::Description() const
 {
-    if (!m_object)
-        return {};
-    GError* error = nullptr;
-    std::string description = Taken(atspi_accessible_get_description(m_object, &error));
-    return Failed(error) ? std::string() : description;
+    return Text(atspi_accessible_get_description);
 }
 
 std::string Accessible::Role() const
 {
-    if (!m_object)
-        return {};
-    GError* error = nullptr;
-    std::string role = Taken(atspi_accessible_get_role_name(m_object, &error));
-    return Failed(error) ? std::string() : role;
+    return Text(atspi_accessible_get_role_name);
 }
 
 bool Accessible::Has(char const* state) const

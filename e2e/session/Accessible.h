@@ -6,6 +6,8 @@
 #include <vector>
 
 typedef struct _AtspiAccessible AtspiAccessible;
+typedef struct _GError GError;
+typedef char gchar;
 
 // An object of a program's accessibility tree as a screen reader sees it,
 // asked over the accessibility bus. Holds a reference; a null one answers
@@ -51,5 +53,8 @@ public:
     std::string Describe() const;
 
 private:
+    // One of the library's text questions, answered with nothing on failure.
+    std::string Text(gchar* (*ask)(AtspiAccessible*, GError**)) const;
+
     AtspiAccessible* m_object = nullptr;
 };

@@ -113,31 +113,6 @@ TEST(FormForAScreenReader, isAWindowNamedByItsCaptionThatAnnouncesANewCaptionOnl
     EXPECT_EQ(events.Take(QAccessible::NameChanged), (std::vector<AnnouncedEvent> { { QAccessible::NameChanged, &form, -1 } }));
 }
 
-TEST(ModalFormsAndBoxes, belongToTheWindowThatOpenedThem)
-{
-    TestApplication application;
-    TForm* owner = nullptr;
-    TForm* modal = nullptr;
-    application->CreateForm(owner);
-    application->CreateForm(modal);
-    owner->show();
-    QWindow* modalParent = nullptr;
-    QWidget* boxOwner = nullptr;
-    OnNextModalWindow([&](QWidget& window) {
-        modalParent = window.windowHandle()->transientParent();
-        boxOwner = Application->ModalOwner();
-        window.close();
-    });
-
-    EXPECT_EQ(Application->ModalOwner(), owner);
-    modal->ShowModal();
-
-    EXPECT_EQ(modalParent, owner->windowHandle());
-    EXPECT_EQ(modal->windowType(), Qt::Dialog) << "only a dialog window tells the window manager whose it is";
-    EXPECT_TRUE(modal->windowFlags().testFlag(Qt::WindowMinimizeButtonHint)) << "its frame keeps its buttons";
-    EXPECT_EQ(boxOwner, modal);
-}
-
 TEST(FormShortCut, runsItsActionWhereverTheFocusIsAndShowsItsErrors)
 {
     TestApplication application;
@@ -194,7 +169,7 @@ TEST(FormWhoseOnShowFails, showsTheErrorAndStillOpens)
     EXPECT_EQ(application.Boxes, (std::vector<ShownBox> { { TMessageBoxIcon::Error, "No tiles." } }));
 }
 
-TEST(ModalForm, blocksTheOtherWindowsUntilClosedThenReturns)
+TEST(ModalForm, blocksTheOtherWindowsAndBelongsToItsOwnerUntilClosedThenReturns)
 {
     TestApplication application;
     TForm* owner = nullptr;
@@ -205,11 +180,16 @@ TEST(ModalForm, blocksTheOtherWindowsUntilClosedThenReturns)
     bool closed = false;
     modal->OnClose = [&] { closed = true; };
     QWidget* blocking = nullptr;
+    QWindow* modalOwner = nullptr;
+    QWidget* boxOwner = nullptr;
     OnNextModalWindow([&](QWidget& window) {
         blocking = QApplication::activeModalWidget();
+        modalOwner = window.windowHandle()->transientParent();
+        boxOwner = Application->ModalOwner();
         window.close();
     });
 
+    EXPECT_EQ(Application->ModalOwner(), owner);
     modal->ShowModal();
 
     EXPECT_EQ(blocking, modal);
@@ -217,6 +197,10 @@ TEST(ModalForm, blocksTheOtherWindowsUntilClosedThenReturns)
     EXPECT_FALSE(modal->isVisible());
     EXPECT_TRUE(owner->isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(modalOwner, owner->windowHandle());
+    EXPECT_EQ(modal->windowType(), Qt::Dialog) << "only a dialog window tells the window manager whose it is";
+    EXPECT_TRUE(modal->windowFlags().testFlag(Qt::WindowMinimizeButtonHint)) << "its frame keeps its buttons";
+    EXPECT_EQ(boxOwner, modal) << "a box opened from it belongs to it";
 }
 
 }
