@@ -28,8 +28,7 @@ constexpr BoardShape MostCells { 16, 512, 512 };
 constexpr BoardShape LargestTiles { 128, 1920, 1080 };
 
 // Opens the game window on a fresh board of the given shape whose every tile
-// is out of place, and waits until the display shows it. The start window's
-// picture and sizing are put back afterwards for the other benchmarks.
+// is out of place, and waits until the display shows it.
 TGameForm& GameWindowWith(BoardShape shape)
 {
     OpenWindows();
@@ -40,30 +39,26 @@ TGameForm& GameWindowWith(BoardShape shape)
         for (int x = 0; x < picture.width(); ++x)
             line[x] = qRgb(x * 5 + y, y * 3 - x, (x ^ y) & 0xFF);
     }
-    TBitmap const startPicture = StartForm->SelectedImage->Picture().Bitmap();
-    BoardSizing const startSizing = Sizing;
     StartForm->SelectedImage->Picture().Assign(TBitmap(picture));
-    Sizing.PictureState = 1;
-    Sizing.PictureWidth = shape.PictureWidth;
-    Sizing.PictureHeight = shape.PictureHeight;
-    Sizing.TileSize = shape.TileSize;
-    Sizing.UpdateBoardSize(1920, 1080);
-    int32_t const cols = Sizing.BoardCols;
-    int32_t const rows = Sizing.BoardRows;
+    BoardSizing& sizing = StartForm->Sizing;
+    sizing.SetPicture(shape.PictureWidth, shape.PictureHeight);
+    sizing.TileSize = shape.TileSize;
+    sizing.UpdateBoardSize(1920, 1080);
+    int32_t const cols = sizing.BoardCols;
+    int32_t const rows = sizing.BoardRows;
 
     GameForm->show();
 
-    StartForm->SelectedImage->Picture().Assign(startPicture);
-    Sizing = startSizing;
     // Each cell holds the tile of the next cell, so every cell is misplaced
     // and swapping two cells back and forth never sends a tile home.
+    Board& board = GameForm->GameBoard;
     for (int32_t c = 0; c < cols; ++c) {
         for (int32_t r = 0; r < rows; ++r) {
             int32_t const next = (c * rows + r + 1) % (cols * rows);
-            GameBoard.CellTile[c][r] = GameBoard.HomeTile[next / rows][next % rows];
+            board.CellTile[c][r] = board.HomeTile[next / rows][next % rows];
         }
     }
-    GameBoard.CountMisplaced(cols, rows);
+    board.CountMisplaced(cols, rows);
     while (!GameForm->windowHandle()->isExposed())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return *GameForm;

@@ -114,9 +114,7 @@ void Cut(benchmark::State& state, std::string const& fileName, int32_t tileSize,
     }
     BoardSizing sizing;
     sizing.TileSize = tileSize;
-    sizing.PictureState = 1;
-    sizing.PictureWidth = source->Width();
-    sizing.PictureHeight = source->Height();
+    sizing.SetPicture(source->Width(), source->Height());
     sizing.UpdateBoardSize(screenWidth, screenHeight);
 
     // The first game after a tile-size change cuts into a list without memory

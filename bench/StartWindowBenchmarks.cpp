@@ -14,22 +14,27 @@
 
 namespace {
 
-// The start window with a 48-megapixel photo loaded, made on the first call.
+// 8000 x 6000, with detail in both directions so scaling has work to do.
+QImage const& Photo()
+{
+    static QImage const photo = [] {
+        QImage image(8000, 6000, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* const line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                line[x] = qRgb(x * 7 + y, y * 3 - x, (x ^ y) & 0xFF);
+        }
+        return image;
+    }();
+    return photo;
+}
+
+// The start window with the 48-megapixel photo loaded, shown on the display.
+// Every benchmark loads the pictures it needs, so none depends on which ran before.
 TStartForm& StartWindowWithPhoto()
 {
-    static bool loaded = false;
     OpenWindows();
-    if (loaded)
-        return *StartForm;
-    loaded = true;
-    // 8000 x 6000, with detail in both directions so scaling has work to do.
-    QImage photo(8000, 6000, QImage::Format_RGB32);
-    for (int y = 0; y < photo.height(); ++y) {
-        auto* const line = reinterpret_cast<QRgb*>(photo.scanLine(y));
-        for (int x = 0; x < photo.width(); ++x)
-            line[x] = qRgb(x * 7 + y, y * 3 - x, (x ^ y) & 0xFF);
-    }
-    StartForm->SelectedImage->Picture().Assign(TBitmap(photo));
+    StartForm->SelectedImage->Picture().Assign(TBitmap(Photo()));
     StartForm->show();
     // A window paints only once the display has exposed it.
     while (!StartForm->windowHandle()->isExposed())

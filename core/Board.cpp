@@ -68,6 +68,31 @@ void Board::ClearSelection()
     SelRow = -1;
 }
 
+void Board::Deal(int32_t boardCols, int32_t boardRows, RandomSource& random)
+{
+    m_cols = boardCols;
+    m_rows = boardRows;
+    ShuffleBoard(boardCols, boardRows, random);
+    CountMisplaced(boardCols, boardRows);
+    ClearSelection();
+}
+
+bool Board::IsOnBoard(int32_t col, int32_t row) const
+{
+    return col >= 0 && col < m_cols && row >= 0 && row < m_rows;
+}
+
+std::optional<Cell> Board::HomeOf(int32_t tile) const
+{
+    // At most 32 x 32 cells: a look through them is cheaper than keeping an
+    // index that every write to HomeTile would have to keep right.
+    for (int32_t c = 0; c < m_cols; ++c)
+        for (int32_t r = 0; r < m_rows; ++r)
+            if (HomeTile[c][r] == tile)
+                return Cell { c, r };
+    return std::nullopt;
+}
+
 ChoiceOutcome Board::ChooseCell(int32_t col, int32_t row)
 {
     if (IsTileInPlace(col, row))
@@ -91,13 +116,8 @@ ChoiceOutcome Board::ChooseCell(int32_t col, int32_t row)
         --Remaining;
     if (IsTileInPlace(col, row))
         --Remaining;
-    outcome.Caption = RemainingCaption(Remaining);
+    outcome.Swapped = true;
     ClearSelection();
     outcome.Completed = Remaining == 0;
     return outcome;
-}
-
-std::string RemainingCaption(int32_t remaining)
-{
-    return "Осталось: " + std::to_string(remaining);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "Cell.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string>
 
 class RandomSource;
 
@@ -13,8 +14,10 @@ inline constexpr int32_t MaxBoardSide = 32;
 // What the game window must do after the player has chosen a cell.
 struct ChoiceOutcome {
     bool Repaint = false;
-    std::optional<std::string> Caption; // set when the caption is to be rewritten
-    bool Completed = false;             // the choice finished the picture
+    // Two cells exchanged their tiles: the count is to be shown again, even
+    // when neither tile went home and it stayed the same.
+    bool Swapped = false;
+    bool Completed = false; // the choice finished the picture
 };
 
 // The state of one game. Cells are indexed [column][row]; a table entry holds a
@@ -51,11 +54,28 @@ public:
 
     void ClearSelection();
 
+    // Starts a new game on the first boardCols x boardRows cells, whose home
+    // tiles have just been placed: shuffles, counts the misplaced cells and
+    // clears the selection, in that order.
+    void Deal(int32_t boardCols, int32_t boardRows, RandomSource& random);
+
+    // The board of the game dealt last; no cells before the first deal.
+    int32_t Cols() const { return m_cols; }
+    int32_t Rows() const { return m_rows; }
+    bool IsOnBoard(int32_t col, int32_t row) const;
+
+    // The cell `tile` belongs in: the cell of the dealt board whose HomeTile
+    // holds it. It follows home placement alone, whatever order the tiles were
+    // cut in. Nothing for a tile without a home there, which no tile of a game
+    // in progress is.
+    std::optional<Cell> HomeOf(int32_t tile) const;
+
     // The player chose cell (col, row) of the board: select it, deselect it or
     // swap it with the selected cell. In-place cells cannot be chosen, so a swap
     // never takes a tile away from home and Remaining never grows.
     ChoiceOutcome ChooseCell(int32_t col, int32_t row);
-};
 
-// The game window's caption: "Осталось: " and the count in decimal.
-std::string RemainingCaption(int32_t remaining);
+private:
+    int32_t m_cols = 0;
+    int32_t m_rows = 0;
+};

@@ -4,6 +4,13 @@
 
 #include <algorithm>
 
+void BoardSizing::SetPicture(int32_t width, int32_t height)
+{
+    PictureState = 1;
+    PictureWidth = width;
+    PictureHeight = height;
+}
+
 bool BoardSizing::ChooseTileSize(int32_t position)
 {
     if (position < 0 || position > 3)
@@ -22,9 +29,4 @@ bool BoardSizing::UpdateBoardSize(int32_t screenWidth, int32_t screenHeight)
     BoardCols = std::min(PictureWidth / TileSize, MaxCols);
     BoardRows = std::min(PictureHeight / TileSize, MaxRows);
     return true;
-}
-
-std::string FormatSizePair(int32_t first, int32_t second)
-{
-    return std::to_string(first) + "x" + std::to_string(second);
 }

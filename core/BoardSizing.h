@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 // The start window's sizing state: the tile size, the loaded picture's size and
 // the board that follows from them and from the screen.
@@ -17,6 +16,10 @@ struct BoardSizing {
 
     bool HasPicture() const { return PictureState >= 0; }
 
+    // A picture of width x height pixels has been loaded. The board follows
+    // only once UpdateBoardSize runs.
+    void SetPicture(int32_t width, int32_t height);
+
     // Sets TileSize from the position of the chosen tile-size entry (0 to 3
     // give 16, 32, 64, 128). Any other position (an edited text that names no
     // entry) leaves TileSize as it is and returns false.
@@ -28,6 +31,3 @@ struct BoardSizing {
     // it returns false.
     bool UpdateBoardSize(int32_t screenWidth, int32_t screenHeight);
 };
-
-// A pair of sizes as the labels show them: "800x600".
-std::string FormatSizePair(int32_t first, int32_t second);

@@ -2,59 +2,40 @@
 
 #include "EndToEndFailure.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <fstream>
 #include <sstream>
-#include <thread>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
-std::vector<char*> CStrings(std::vector<std::string> const& strings)
-{
-    std::vector<char*> pointers;
-    for (std::string const& text : strings)
-        pointers.push_back(const_cast<char*>(text.c_str()));
-    pointers.push_back(nullptr);
-    return pointers;
-}
+constexpr std::chrono::seconds GracePeriod(3);
 
-int StatusOf(int waitStatus)
+QString Text(std::string const& text)
 {
-    return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+    return QString::fromStdString(text);
 }
 
 }
 
 ChildProcess::ChildProcess(std::string const& program, std::vector<std::string> const& arguments,
-    std::vector<std::string> const& environment, std::string logPath)
+    QProcessEnvironment const& environment, std::string logPath, Output output)
     : m_logPath(std::move(logPath))
 {
-    int const log = open(m_logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (log < 0)
-        throw EndToEndFailure("cannot write " + m_logPath + ": " + std::strerror(errno));
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, log, 1);
-    posix_spawn_file_actions_adddup2(&actions, log, 2);
-
-    std::vector<std::string> argv { program };
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    int const error = posix_spawnp(&m_pid, program.c_str(), &actions, nullptr, CStrings(argv).data(),
-        CStrings(environment).data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(log);
-    if (error != 0)
-        throw EndToEndFailure("cannot start " + program + ": " + std::strerror(error));
+    QStringList argumentList;
+    for (std::string const& argument : arguments)
+        argumentList.append(Text(argument));
+    m_process.setProgram(Text(program));
+    m_process.setArguments(argumentList);
+    m_process.setProcessEnvironment(environment);
+    m_process.setStandardInputFile(QProcess::nullDevice());
+    if (output == Output::ToLog) {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setStandardOutputFile(Text(m_logPath));
+    } else {
+        m_process.setStandardErrorFile(Text(m_logPath));
+    }
+    m_process.start();
+    if (!m_process.waitForStarted())
+        throw EndToEndFailure("cannot start " + program + ": " + m_process.errorString().toStdString());
 }
 
 ChildProcess::~ChildProcess()
@@ -70,62 +51,72 @@ std::string ChildProcess::Log() const
     return text.str();
 }
 
-std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout)
+std::string ChildProcess::ReadLine(std::chrono::milliseconds timeout)
 {
     auto const deadline = std::chrono::steady_clock::now() + timeout;
-    while (!m_status) {
-        int waitStatus = 0;
-        pid_t const ended = waitpid(m_pid, &waitStatus, WNOHANG);
-        if (ended == m_pid)
-            m_status = StatusOf(waitStatus);
-        else if (ended < 0 && errno != EINTR)
-            m_status = 127;
-        else if (std::chrono::steady_clock::now() >= deadline)
-            break;
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (!m_process.canReadLine()) {
+        auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !m_process.waitForReadyRead(static_cast<int>(left.count())))
+            return "";
     }
-    return m_status;
+    return m_process.readLine().trimmed().toStdString();
+}
+
+bool ChildProcess::Wait(std::chrono::milliseconds timeout)
+{
+    // waitForFinished answers false for a program that had already ended.
+    if (m_process.state() == QProcess::NotRunning)
+        return true;
+    m_process.waitForFinished(static_cast<int>(timeout.count()));
+    return m_process.state() == QProcess::NotRunning;
+}
+
+bool ChildProcess::Succeeded() const
+{
+    return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+}
+
+std::string ChildProcess::Ending() const
+{
+    if (m_process.exitStatus() == QProcess::CrashExit)
+        return "a crash or a signal";
+    return "status " + std::to_string(m_process.exitCode());
 }
 
 void ChildProcess::Stop()
 {
-    if (m_pid <= 0 || m_status)
+    if (m_process.state() == QProcess::NotRunning)
         return;
-    kill(m_pid, SIGTERM);
-    if (!Wait(std::chrono::seconds(3))) {
-        kill(m_pid, SIGKILL);
-        Wait(std::chrono::seconds(3));
+    m_process.terminate();
+    if (!Wait(GracePeriod)) {
+        m_process.kill();
+        Wait(GracePeriod);
     }
 }
 
-std::vector<std::string> EnvironmentWith(std::vector<std::string> const& changes)
+QProcessEnvironment EnvironmentWith(std::vector<std::string> const& changes)
 {
-    std::vector<std::string> environment;
-    for (char** variable = environ; *variable; ++variable)
-        environment.emplace_back(*variable);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (std::string const& change : changes) {
-        std::string const name = change.substr(0, change.find('='));
-        std::erase_if(environment, [&](std::string const& variable) {
-            return variable.compare(0, name.size() + 1, name + "=") == 0;
-        });
-        if (change.find('=') != std::string::npos)
-            environment.push_back(change);
+        std::size_t const equals = change.find('=');
+        if (equals == std::string::npos)
+            environment.remove(Text(change));
+        else
+            environment.insert(Text(change.substr(0, equals)), Text(change.substr(equals + 1)));
     }
     return environment;
 }
 
 std::string RunToEnd(std::string const& program, std::vector<std::string> const& arguments,
-    std::vector<std::string> const& environment, std::string const& logPath, std::chrono::milliseconds timeout)
+    QProcessEnvironment const& environment, std::string const& logPath, std::chrono::milliseconds timeout)
 {
     ChildProcess command(program, arguments, environment, logPath);
-    std::optional<int> const status = command.Wait(timeout);
     std::string commandLine = program;
     for (std::string const& argument : arguments)
         commandLine += " " + argument;
-    if (!status)
+    if (!command.Wait(timeout))
         throw EndToEndFailure(commandLine + " did not finish within " + std::to_string(timeout.count()) + " ms");
-    if (*status != 0)
-        throw EndToEndFailure(commandLine + " failed with status " + std::to_string(*status) + ": " + command.Log());
+    if (!command.Succeeded())
+        throw EndToEndFailure(commandLine + " ended with " + command.Ending() + ": " + command.Log());
     return command.Log();
 }

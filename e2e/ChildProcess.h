@@ -1,48 +1,60 @@
 #pragma once
 
+#include <QProcess>
+#include <QProcessEnvironment>
+
 #include <chrono>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <sys/types.h>
 
-// A program the test runs. Its standard output and error go to a log file, so
-// a failure can show what the program said. Destroying the object ends the
-// program if it is still running.
+// A program the test runs. What it writes goes to a log file, so a failure can
+// show what the program said. Destroying the object ends the program if it is
+// still running: asked first and forced after a grace period, so that an X
+// server can remove its lock files.
 class ChildProcess {
 public:
-    // Starts `program` (a path, or a name looked up in PATH) with `arguments`
-    // and exactly the variables of `environment` ("NAME=value"). Throws when it
-    // cannot be started.
+    // Where the program's standard output goes; standard error always goes to the log.
+    enum class Output {
+        ToLog,  // into the log with standard error
+        ToTest, // to the test, which reads it with ReadLine
+    };
+
+    // Starts `program` (a path) with `arguments` in `environment`, its standard
+    // input empty. Throws when it cannot be started.
     ChildProcess(std::string const& program, std::vector<std::string> const& arguments,
-        std::vector<std::string> const& environment, std::string logPath);
+        QProcessEnvironment const& environment, std::string logPath, Output output = Output::ToLog);
     ~ChildProcess();
     ChildProcess(ChildProcess const&) = delete;
     ChildProcess& operator=(ChildProcess const&) = delete;
 
-    pid_t Pid() const { return m_pid; }
-    std::string const& LogPath() const { return m_logPath; }
+    pid_t Pid() const { return static_cast<pid_t>(m_process.processId()); }
     std::string Log() const;
 
-    // The exit status once the program has ended within `timeout` (128 plus the
-    // signal's number when a signal ended it), else nothing.
-    std::optional<int> Wait(std::chrono::milliseconds timeout);
+    // The next line of standard output without its line end, once the program
+    // has written it within `timeout`; empty when it ends or stays silent.
+    std::string ReadLine(std::chrono::milliseconds timeout);
+
+    // Whether the program has ended, waiting for it at most `timeout`.
+    bool Wait(std::chrono::milliseconds timeout);
+    // Once it has ended: whether with status 0, and in words how it ended.
+    bool Succeeded() const;
+    std::string Ending() const;
 
     // Asks the program to end, and forces it after a grace period.
     void Stop();
 
 private:
-    pid_t m_pid = -1;
-    std::optional<int> m_status;
+    QProcess m_process;
     std::string m_logPath;
 };
 
 // This process's environment with `changes` applied: "NAME=value" sets NAME,
 // a bare "NAME" removes it.
-std::vector<std::string> EnvironmentWith(std::vector<std::string> const& changes);
+QProcessEnvironment EnvironmentWith(std::vector<std::string> const& changes);
 
 // Runs a short command to its end and returns its output; throws with that
 // output when it fails or takes longer than `timeout`.
 std::string RunToEnd(std::string const& program, std::vector<std::string> const& arguments,
-    std::vector<std::string> const& environment, std::string const& logPath, std::chrono::milliseconds timeout);
+    QProcessEnvironment const& environment, std::string const& logPath, std::chrono::milliseconds timeout);

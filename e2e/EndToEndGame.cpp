@@ -1,7 +1,9 @@
 #include "EndToEndGame.h"
 
+#include "Captions.h"
 #include "DesktopEntry.h"
 #include "EndToEndFailure.h"
+#include "StartFormLayout.h"
 
 #include <chrono>
 #include <thread>
@@ -27,11 +29,12 @@ constexpr int BoardCols = 6;
 constexpr int BoardRows = 4;
 
 // The start window's controls, relative to its client area.
-constexpr QRect PictureArea(9, 9, 320, 240);
-constexpr QPoint StartButton(256 + 75 / 2, 256 + 25 / 2);
-constexpr QPoint TileSizeArrow(112 + 89 - 8, 288 + 21 / 2);
+constexpr QRect PictureArea = StartFormLayout::SelectedImage.translated(StartFormLayout::Panel1.topLeft());
+constexpr QPoint StartButton = StartFormLayout::StartBtn.center();
+constexpr QPoint TileSizeArrow(StartFormLayout::TileSizeCmbBox.x() + StartFormLayout::TileSizeCmbBox.width() - 8,
+    StartFormLayout::TileSizeCmbBox.center().y());
 
-std::string const RemainingPrefix = "Осталось: ";
+std::string const RemainingPrefix(RemainingCaptionPrefix);
 
 // Polls `probe` until it yields a value and returns that value. `probe` notes
 // what it saw in its argument, which the failure reports once Patience has run
@@ -139,15 +142,15 @@ void EndToEndGame::LaunchFromMenu()
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     // A desktop session's environment: this screen, and nothing of the test
     // run's own (headless platform, scaling) that would change what is shown.
-    std::vector<std::string> const environment = EnvironmentWith({ "DISPLAY=" + m_screen->Display(), "WAYLAND_DISPLAY",
+    QProcessEnvironment const environment = EnvironmentWith({ "DISPLAY=" + m_screen->Display(), "WAYLAND_DISPLAY",
         "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING",
         "XDG_RUNTIME_DIR=" + runtime.string(), "PATH=" + bin.string() + ":/usr/bin:/bin" });
     m_program = std::make_unique<ChildProcess>(program.string(), command, environment,
         (m_setting.OutputDir / "program.log").string());
 
     m_startWindow = WaitFor("the start window \"Morvane\" to show", [&](std::string& seen) {
-        if (std::optional<int> const status = m_program->Wait(0ms))
-            throw EndToEndFailure("the program ended with status " + std::to_string(*status));
+        if (m_program->Wait(0ms))
+            throw EndToEndFailure("the program ended with " + m_program->Ending());
         std::vector<TopWindow> const windows = ProgramWindows();
         seen = Describe(windows);
         return windows.size() == 1 && windows.front().Title == "Morvane" ? std::optional(windows.front()) : std::nullopt;
@@ -323,11 +326,10 @@ void EndToEndGame::CloseProgram()
 {
     CloseGameWindow();
     m_x->RequestClose(m_startWindow.Id);
-    std::optional<int> const status = m_program->Wait(Patience);
-    if (!status)
+    if (!m_program->Wait(Patience))
         throw EndToEndFailure("the program did not end when its start window was closed");
-    if (*status != 0)
-        throw EndToEndFailure("the program ended with status " + std::to_string(*status));
+    if (!m_program->Succeeded())
+        throw EndToEndFailure("the program ended with " + m_program->Ending());
 }
 
 std::vector<TopWindow> EndToEndGame::ProgramWindows()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QProcessEnvironment>
 
 #include <string>
 #include <vector>
@@ -22,6 +23,6 @@ private:
     void Run(std::vector<std::string> const& arguments);
 
     std::string m_program;
-    std::vector<std::string> m_environment;
+    QProcessEnvironment m_environment;
     std::string m_logPath;
 };

@@ -27,9 +27,7 @@ void CutAndCheck(TBitmap const& source, QImage const& reference, int32_t tileSiz
 {
     BoardSizing sizing;
     sizing.ChooseTileSize(tileSizePosition);
-    sizing.PictureState = 1;
-    sizing.PictureWidth = source.Width();
-    sizing.PictureHeight = source.Height();
+    sizing.SetPicture(source.Width(), source.Height());
     sizing.UpdateBoardSize(ScreenSide, ScreenSide);
     int32_t const side = sizing.TileSize, cols = sizing.BoardCols, rows = sizing.BoardRows;
 

@@ -210,6 +210,7 @@ void RunGuarded(DecodeJob& job)
     jpeg_destroy_decompress(&cinfo);
 }
 
+// Returns only when the job succeeded; every failure throws here.
 void RaiseFailure(DecodeJob const& job)
 {
     switch (job.Outcome) {
@@ -218,8 +219,7 @@ void RaiseFailure(DecodeJob const& job)
     case Failure::Library:
         throw EInvalidGraphic("JPEG error #" + std::to_string(job.MessageCode));
     case Failure::TooLarge:
-        CheckPictureSize(job.Header.Width, job.Header.Height); // throws: the same bound refused it
-        return;
+        throw PictureTooLarge(job.Header.Width, job.Header.Height);
     case Failure::OutOfMemory:
         throw EInvalidGraphic("Not enough memory for a " + std::to_string(job.Header.Width) + "x" + std::to_string(job.Header.Height) + " picture");
     case Failure::TooManyScans:

@@ -1,7 +1,5 @@
 #include "PictureLimits.h"
 
-#include "Exception.h"
-
 #include <algorithm>
 
 bool IsPictureSizeAllowed(int64_t width, int64_t height)
@@ -14,7 +12,12 @@ bool IsPictureSizeAllowed(int64_t width, int64_t height)
 void CheckPictureSize(int64_t width, int64_t height)
 {
     if (!IsPictureSizeAllowed(width, height))
-        throw EInvalidGraphic("Picture is too large (" + std::to_string(width) + "x" + std::to_string(height) + " pixels)");
+        throw PictureTooLarge(width, height);
+}
+
+EInvalidGraphic PictureTooLarge(int64_t width, int64_t height)
+{
+    return EInvalidGraphic("Picture is too large (" + std::to_string(width) + "x" + std::to_string(height) + " pixels)");
 }
 
 int JpegScanLimit(int64_t width, int64_t height)

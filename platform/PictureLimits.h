@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Exception.h"
+
 #include <cstdint>
 
 // The one bound on the pictures the program loads, the same for every format.
@@ -16,8 +18,12 @@ inline constexpr int64_t MaxPictureFileBytes = MaxPicturePixels * 4 + (int64_t {
 // Whether a picture of width x height pixels is within MaxPicturePixels.
 bool IsPictureSizeAllowed(int64_t width, int64_t height);
 
-// Throws EInvalidGraphic "Picture is too large (WxH pixels)" unless it is.
+// Throws PictureTooLarge(width, height) unless it is.
 void CheckPictureSize(int64_t width, int64_t height);
+
+// The error that refuses a picture beyond the bound: EInvalidGraphic
+// "Picture is too large (WxH pixels)".
+EInvalidGraphic PictureTooLarge(int64_t width, int64_t height);
 
 // A progressive JPEG file is decoded scan by scan, and every scan walks the
 // whole picture again, so a small file of many scans could keep the decoder

@@ -21,7 +21,8 @@ namespace {
 // What the toolkit said while opening the display; shown only if opening
 // succeeds, since a failure is summed up in one line of our own instead.
 QStringList* StartupMessages = nullptr;
-char const* ProgramName = "";
+// The name the one-line failure starts with: the program's file name.
+std::string ProgramName;
 
 void ReportStartupFailure(QtMsgType type, QMessageLogContext const&, QString const& message)
 {
@@ -34,17 +35,16 @@ void ReportStartupFailure(QtMsgType type, QMessageLogContext const&, QString con
     char const* const display = std::getenv("DISPLAY");
     char const* const wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!display || !*display) && (!wayland || !*wayland))
-        std::fprintf(stderr, "%s: no display found; run it from a desktop session or set DISPLAY\n", ProgramName);
+        std::fprintf(stderr, "%s: no display found; run it from a desktop session or set DISPLAY\n", ProgramName.c_str());
     else
         std::fprintf(stderr, "%s: cannot open the display \"%s\"; run it from a desktop session or set DISPLAY\n",
-            ProgramName, display && *display ? display : wayland);
+            ProgramName.c_str(), display && *display ? display : wayland);
     std::_Exit(1);
 }
 
 std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv)
 {
-    std::string const program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "morvane";
-    ProgramName = program.c_str();
+    ProgramName = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "morvane";
     QStringList messages;
     StartupMessages = &messages;
     QtMessageHandler const previous = qInstallMessageHandler(ReportStartupFailure);
@@ -110,8 +110,11 @@ TApplication::TApplication(int& argc, char** argv)
 
 TApplication::~TApplication()
 {
-    while (!m_forms.empty())
+    while (!m_forms.empty()) {
+        // The variable goes first, so nothing reaches a form being destroyed.
+        m_forms.back().Forget();
         m_forms.pop_back();
+    }
     m_toolkitTexts.reset();
     m_ownApplication.reset();
     Application = nullptr;
@@ -128,10 +131,10 @@ void TApplication::SetIcon(QIcon const& icon)
     QApplication::setWindowIcon(icon);
 }
 
-void TApplication::AddForm(std::unique_ptr<TForm> form)
+void TApplication::AddForm(std::unique_ptr<TForm> form, std::function<void()> forget)
 {
     TForm& created = *form;
-    m_forms.push_back(std::move(form));
+    m_forms.push_back({ std::move(form), std::move(forget) });
     if (!m_mainForm)
         m_mainForm = &created;
     Fire(created.OnCreate);

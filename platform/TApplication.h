@@ -27,8 +27,8 @@ public:
     // the program with status 1 instead of the toolkit's abort. Loads the
     // toolkit's translation for the system's language where one is installed.
     TApplication(int& argc, char** argv);
-    // Destroys the forms, newest first, then the toolkit's application if this
-    // object opened it.
+    // Destroys the forms, newest first, setting each one's variable to nullptr,
+    // then the toolkit's application if this object opened it.
     ~TApplication();
     TApplication(TApplication const&) = delete;
     TApplication& operator=(TApplication const&) = delete;
@@ -42,14 +42,16 @@ public:
     void SetIcon(QIcon const& icon);
 
     // Creates a form of class FormClass, stores it in `reference` before its
-    // OnCreate runs, and keeps it until the application ends. The first form
-    // created becomes the main form; the others stay hidden until shown.
+    // OnCreate runs, and keeps it until the application ends, when `reference`
+    // becomes nullptr again; so `reference` (a unit-level variable, as a rule)
+    // must outlive the application. The first form created becomes the main
+    // form; the others stay hidden until shown.
     template <typename FormClass>
     void CreateForm(FormClass*& reference)
     {
         auto form = std::make_unique<FormClass>();
         reference = form.get();
-        AddForm(std::move(form));
+        AddForm(std::move(form), [&reference] { reference = nullptr; });
     }
 
     TForm* MainForm() const { return m_mainForm; }
@@ -93,14 +95,19 @@ public:
     std::function<void(TMessageBoxIcon icon, std::string const& text)> MessageBox;
 
 private:
-    void AddForm(std::unique_ptr<TForm> form);
+    struct OwnedForm {
+        std::unique_ptr<TForm> Form;
+        std::function<void()> Forget; // sets the form's variable to nullptr
+    };
+
+    void AddForm(std::unique_ptr<TForm> form, std::function<void()> forget);
     void ShowException(std::exception_ptr error);
 
     std::unique_ptr<QApplication> m_ownApplication;
     // The toolkit's own texts (dialog buttons, the file dialog) in the user's
     // language; the program's own texts are fixed.
     std::unique_ptr<QTranslator> m_toolkitTexts;
-    std::vector<std::unique_ptr<TForm>> m_forms;
+    std::vector<OwnedForm> m_forms;
     TForm* m_mainForm = nullptr;
     std::string m_title;
 };

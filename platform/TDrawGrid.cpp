@@ -33,7 +33,7 @@ void TDrawGrid::SetColCount(int32_t count)
 {
     m_colCount = std::max(count, 1);
     m_col = std::min(m_col, m_colCount - 1);
-    AnnounceNewSize();
+    m_announcer.SizeChanged();
     update();
 }
 
@@ -41,7 +41,7 @@ void TDrawGrid::SetRowCount(int32_t count)
 {
     m_rowCount = std::max(count, 1);
     m_row = std::min(m_row, m_rowCount - 1);
-    AnnounceNewSize();
+    m_announcer.SizeChanged();
     update();
 }
 
@@ -75,7 +75,7 @@ TRect TDrawGrid::CellRect(int32_t col, int32_t row) const
 void TDrawGrid::Invalidate()
 {
     update();
-    AnnounceChangedCells();
+    m_announcer.CellsChanged();
 }
 
 TCanvas& TDrawGrid::Canvas()
@@ -157,7 +157,7 @@ void TDrawGrid::Report(int32_t col, int32_t row)
     if (canSelect) {
         m_col = col;
         m_row = row;
-        AnnounceCurrentCell();
+        m_announcer.CurrentCellMoved();
     }
 }
 
@@ -243,9 +243,7 @@ void TDrawGrid::StopDragging()
 void TDrawGrid::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // The owner has set up what the grid shows by now.
-    if (m_announcing)
-        m_announced = Descriptions();
+    m_announcer.GridShown();
 }
 
 void TDrawGrid::hideEvent(QHideEvent* event)
@@ -316,76 +314,4 @@ TGridCellDescription TDrawGrid::DescribeCell(int32_t col, int32_t row)
     if (OnDescribeCell)
         Application->Invoke([&] { description = OnDescribeCell(*this, col, row); });
     return description;
-}
-
-void TDrawGrid::StartAnnouncing()
-{
-    if (m_announcing)
-        return;
-    m_announcing = true;
-    m_announced = Descriptions();
-}
-
-std::vector<TGridCellDescription> TDrawGrid::Descriptions()
-{
-    std::vector<TGridCellDescription> descriptions;
-    descriptions.reserve(static_cast<std::size_t>(m_colCount * m_rowCount));
-    for (int32_t row = 0; row < m_rowCount; ++row) {
-        for (int32_t col = 0; col < m_colCount; ++col)
-            descriptions.push_back(DescribeCell(col, row));
-    }
-    return descriptions;
-}
-
-void TDrawGrid::AnnounceChangedCells()
-{
-    if (!m_announcing)
-        return;
-    std::vector<TGridCellDescription> current = Descriptions();
-    // Without earlier descriptions of this size there is nothing to compare
-    // with; the change of size has told the listeners to read the cells again.
-    if (current.size() == m_announced.size()) {
-        for (std::size_t index = 0; index < current.size(); ++index) {
-            int const child = static_cast<int>(index);
-            if (current[index].Name != m_announced[index].Name) {
-                QAccessibleEvent renamed(this, QAccessible::NameChanged);
-                renamed.setChild(child);
-                QAccessible::updateAccessibility(&renamed);
-            }
-            if (current[index].Details != m_announced[index].Details) {
-                QAccessibleEvent detailed(this, QAccessible::DescriptionChanged);
-                detailed.setChild(child);
-                QAccessible::updateAccessibility(&detailed);
-            }
-            if (current[index].Selected != m_announced[index].Selected) {
-                QAccessible::State changed;
-                changed.selected = true;
-                QAccessibleStateChangeEvent state(this, changed);
-                state.setChild(child);
-                QAccessible::updateAccessibility(&state);
-                QAccessibleEvent selection(this, current[index].Selected ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
-                selection.setChild(child);
-                QAccessible::updateAccessibility(&selection);
-            }
-        }
-    }
-    m_announced = std::move(current);
-}
-
-void TDrawGrid::AnnounceCurrentCell()
-{
-    if (!m_announcing || !hasFocus())
-        return;
-    QAccessibleEvent focus(this, QAccessible::Focus);
-    focus.setChild(m_row * m_colCount + m_col);
-    QAccessible::updateAccessibility(&focus);
-}
-
-void TDrawGrid::AnnounceNewSize()
-{
-    if (!m_announcing)
-        return;
-    m_announced.clear();
-    QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
-    QAccessible::updateAccessibility(&reset);
 }

@@ -2,6 +2,8 @@
 
 #include "Geometry.h"
 #include "TCanvas.h"
+#include "TDrawGridAnnouncer.h"
+#include "TGridCellDescription.h"
 
 #include <QImage>
 #include <QTimer>
@@ -10,20 +12,11 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string>
-#include <vector>
 
 // What the grid tells the owner about a cell it asks to be painted.
 struct TGridDrawState {
     bool Selected = false; // the cell is the grid's current cell
     bool Focused = false;  // ... and the grid holds the keyboard focus
-};
-
-// What assistive technology (a screen reader) is told about a cell.
-struct TGridCellDescription {
-    std::string Name;      // spoken for the cell
-    bool Selected = false; // the owner's selection, not the grid's current cell
-    std::string Details;   // spoken after the name, when there is more to say
 };
 
 // A grid of equal cells that paints nothing itself: every cell is drawn by the
@@ -121,15 +114,6 @@ private:
     void StepTowardPointer();
     void StopDragging();
 
-    // Until assistive technology first asks about the grid, nobody listens and
-    // nothing is announced.
-    void StartAnnouncing();
-    // Every cell's description, row by row as the table's children are counted.
-    std::vector<TGridCellDescription> Descriptions();
-    void AnnounceChangedCells();
-    void AnnounceCurrentCell();
-    void AnnounceNewSize();
-
     int32_t m_colCount = 5;
     int32_t m_rowCount = 5;
     int32_t m_colWidth = 64;
@@ -149,8 +133,5 @@ private:
     std::optional<TCanvas> m_canvas;
     bool m_painting = false;
 
-    bool m_announcing = false;
-    // The descriptions last announced; empty until the grid is shown after a
-    // change of size, when they are taken afresh.
-    std::vector<TGridCellDescription> m_announced;
+    TDrawGridAnnouncer m_announcer { *this };
 };

@@ -21,7 +21,7 @@ QAccessibleInterface* TDrawGridAccessible::Create(QString const&, QObject* objec
     auto* const grid = dynamic_cast<TDrawGrid*>(object);
     if (!grid)
         return nullptr;
-    grid->StartAnnouncing();
+    grid->m_announcer.Start();
     return new TDrawGridAccessible(grid);
 }
 

@@ -1,9 +1,11 @@
 #include "TOpenDialog.h"
 
+#include "FileNames.h"
 #include "TApplication.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace {
 
@@ -49,6 +51,15 @@ QString Suffix(std::string const& defaultExt)
     return suffix;
 }
 
+// The toolkit's dialog would add the suffix to every name without a dot, so an
+// existing file named "sky" could never be opened as itself.
+QString WithDefaultSuffix(QString const& chosen, QString const& suffix)
+{
+    if (suffix.isEmpty() || !ExtractFileExt(chosen.toStdString()).empty() || QFileInfo::exists(chosen))
+        return chosen;
+    return chosen + '.' + suffix;
+}
+
 }
 
 bool TOpenDialog::Execute()
@@ -61,11 +72,10 @@ bool TOpenDialog::Execute()
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(NameFilters(Filter));
-    dialog.setDefaultSuffix(Suffix(DefaultExt));
     if (!m_fileName.empty())
         dialog.selectFile(QString::fromStdString(m_fileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    m_fileName = dialog.selectedFiles().constFirst().toStdString();
+    m_fileName = WithDefaultSuffix(dialog.selectedFiles().constFirst(), Suffix(DefaultExt)).toStdString();
     return true;
 }

@@ -9,8 +9,9 @@ public:
     // Pairs of description and mask separated by "|", shown in that order:
     // "Jpeg|*.jpg|bmp|*.bmp". One mask may list several patterns with ";".
     std::string Filter;
-    // Appended to a chosen name that has no extension; "jpg", ".jpg" and
-    // "*.jpg" all mean ".jpg".
+    // Appended to a chosen name that has no extension and names no existing
+    // file: a typed "holiday" opens "holiday.jpg", an existing file named
+    // "sky" opens as "sky". "jpg", ".jpg" and "*.jpg" all mean ".jpg".
     std::string DefaultExt;
 
     // Runs the dialog modally, owned by Application->ModalOwner(). Returns

@@ -1,20 +1,14 @@
 #include "GameUnit.h"
 
-#include "ClockRandomSource.h"
+#include "Captions.h"
 #include "StartUnit.h"
 #include "TApplication.h"
 #include "TileCutting.h"
 
 #include <array>
+#include <optional>
 
 TGameForm* GameForm = nullptr;
-Board GameBoard;
-
-namespace {
-ClockRandomSource ClockRandom;
-}
-
-RandomSource* GameRandom = &ClockRandom;
 
 TGameForm::TGameForm()
 {
@@ -49,16 +43,16 @@ TGameForm::TGameForm()
 
 void TGameForm::FormShow()
 {
-    m_tileSize = Sizing.TileSize;
-    m_boardCols = Sizing.BoardCols;
-    m_boardRows = Sizing.BoardRows;
-    m_swapCol = -1;
-    m_swapRow = -1;
+    BoardSizing const& sizing = StartForm->Sizing;
+    m_tileSize = sizing.TileSize;
+    int32_t const boardCols = sizing.BoardCols;
+    int32_t const boardRows = sizing.BoardRows;
+    m_lastSwap.reset();
     // A picture smaller than one tile gives a board without cells; the grid
     // then shows the one cell it always keeps, empty.
-    bool const hasCells = m_boardCols > 0 && m_boardRows > 0;
-    int32_t const gridCols = hasCells ? m_boardCols : 1;
-    int32_t const gridRows = hasCells ? m_boardRows : 1;
+    bool const hasCells = boardCols > 0 && boardRows > 0;
+    int32_t const gridCols = hasCells ? boardCols : 1;
+    int32_t const gridRows = hasCells ? boardRows : 1;
 
     ImageList.SetWidth(m_tileSize);
     ImageList.SetHeight(m_tileSize);
@@ -69,22 +63,15 @@ void TGameForm::FormShow()
     MorvaneGrid->SetDefaultRowHeight(m_tileSize);
     MorvaneGrid->SetRowCount(gridRows);
 
-    CutTiles(StartForm->SelectedImage->Picture().Bitmap(), m_tileSize, m_boardCols, m_boardRows, ImageList, GameBoard);
-    GameBoard.ShuffleBoard(m_boardCols, m_boardRows, *GameRandom);
-    GameBoard.CountMisplaced(m_boardCols, m_boardRows);
-    SetCountCaption(RemainingCaption(GameBoard.Remaining));
-    GameBoard.ClearSelection();
-}
-
-bool TGameForm::IsOnBoard(int32_t col, int32_t row) const
-{
-    return col < m_boardCols && row < m_boardRows;
+    CutTiles(StartForm->SelectedImage->Picture().Bitmap(), m_tileSize, boardCols, boardRows, ImageList, GameBoard);
+    GameBoard.Deal(boardCols, boardRows, *GameRandom);
+    ShowRemaining();
 }
 
 void TGameForm::MorvaneGridDrawCell(TDrawGrid& Sender, int32_t ACol, int32_t ARow, TRect Rect, TGridDrawState)
 {
     TCanvas& canvas = Sender.Canvas();
-    if (!IsOnBoard(ACol, ARow)) {
+    if (!GameBoard.IsOnBoard(ACol, ARow)) {
         TColor const brush = canvas.Brush.Color;
         canvas.Brush.Color = palette().color(QPalette::Window).rgb();
         canvas.FillRect(Rect);
@@ -122,13 +109,12 @@ void TGameForm::DrawMisplacedOutline(TCanvas& canvas, int32_t x0, int32_t y0) co
 
 void TGameForm::MorvaneGridSelectCell(TDrawGrid&, int32_t ACol, int32_t ARow, bool&)
 {
-    if (!IsOnBoard(ACol, ARow))
+    if (!GameBoard.IsOnBoard(ACol, ARow))
         return;
     ChoiceOutcome const outcome = GameBoard.ChooseCell(ACol, ARow);
-    if (outcome.Caption) {
-        m_swapCol = ACol;
-        m_swapRow = ARow;
-        SetCountCaption(*outcome.Caption);
+    if (outcome.Swapped) {
+        m_lastSwap = Cell { ACol, ARow };
+        ShowRemaining();
     }
     if (outcome.Repaint)
         MorvaneGrid->Invalidate();
@@ -143,26 +129,27 @@ void TGameForm::FormClose()
 
 TGridCellDescription TGameForm::MorvaneGridDescribeCell(int32_t ACol, int32_t ARow) const
 {
-    if (!IsOnBoard(ACol, ARow))
+    if (!GameBoard.IsOnBoard(ACol, ARow))
         return {};
-    auto const place = [](int32_t col, int32_t row) { return std::to_string(col + 1) + ", " + std::to_string(row + 1); };
+    auto const place = [](Cell cell) { return std::to_string(cell.Col + 1) + ", " + std::to_string(cell.Row + 1); };
+    Cell const here { ACol, ARow };
     TGridCellDescription description;
-    if (ACol == m_swapCol && ARow == m_swapRow)
+    if (m_lastSwap == here)
         description.Details = RemainingCaption(GameBoard.Remaining);
     if (GameBoard.IsTileInPlace(ACol, ARow)) {
-        description.Name = place(ACol, ARow) + " на месте";
+        description.Name = place(here) + " на месте";
         return description;
     }
     description.Selected = ACol == GameBoard.SelCol && ARow == GameBoard.SelRow;
-    // Tiles are numbered as they were cut, column by column.
-    int32_t const tile = GameBoard.CellTile[ACol][ARow];
-    description.Name = place(ACol, ARow) + (description.Selected ? " выбрана, из " : " из ")
-        + place(tile / m_boardRows, tile % m_boardRows);
+    description.Name = place(here) + (description.Selected ? " выбрана" : "");
+    if (std::optional<Cell> const home = GameBoard.HomeOf(GameBoard.CellTile[ACol][ARow]))
+        description.Name += (description.Selected ? ", из " : " из ") + place(*home);
     return description;
 }
 
-void TGameForm::SetCountCaption(std::string const& caption)
+void TGameForm::ShowRemaining()
 {
+    std::string const caption = RemainingCaption(GameBoard.Remaining);
     SetCaption(caption);
     MorvaneGrid->setAccessibleDescription(QString::fromStdString(caption));
 }

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "Board.h"
+#include "ClockRandomSource.h"
 #include "TDrawGrid.h"
 #include "TForm.h"
 #include "TImageList.h"
 
 #include <cstdint>
-#include <string>
-
-class RandomSource;
+#include <optional>
 
 // The game window: each showing deals a new game from the start window's
 // picture, shows the board and takes the player's choices until it is closed.
@@ -21,6 +20,12 @@ public:
     // The tiles of the game in progress; empty while the window is closed.
     TImageList ImageList;
 
+    // The game: dealt anew at every showing, left as it stands by closing.
+    Board GameBoard;
+    // Where the shuffle draws from: the clock, unless a test points it at a
+    // scripted source that outlives the window.
+    RandomSource* GameRandom = &m_clockRandom;
+
 private:
     void FormShow();
     void MorvaneGridDrawCell(TDrawGrid& Sender, int32_t ACol, int32_t ARow, TRect Rect, TGridDrawState State);
@@ -32,27 +37,19 @@ private:
     // 5, 7"). The cell where the last swap landed adds the count, so that a
     // screen reader following the focus speaks it after every swap.
     TGridCellDescription MorvaneGridDescribeCell(int32_t ACol, int32_t ARow) const;
-    // The caption shows the count; the grid's accessible description carries
-    // it too, so that a screen reader on the board hears it change.
-    void SetCountCaption(std::string const& caption);
+    // The caption shows the count of misplaced cells; the grid's accessible
+    // description carries it too, so that a screen reader on the board hears
+    // it change.
+    void ShowRemaining();
 
-    bool IsOnBoard(int32_t col, int32_t row) const;
     void DrawMisplacedOutline(TCanvas& canvas, int32_t x0, int32_t y0) const;
 
-    // The game's dimensions, fixed when it was dealt.
+    // The tile size of the game dealt last.
     int32_t m_tileSize = 0;
-    int32_t m_boardCols = 0;
-    int32_t m_boardRows = 0;
-    // Where the last swap of this game landed; -1 before the first.
-    int32_t m_swapCol = -1;
-    int32_t m_swapRow = -1;
+    // Where the last swap of this game landed; none before the first.
+    std::optional<Cell> m_lastSwap;
+
+    ClockRandomSource m_clockRandom;
 };
 
 extern TGameForm* GameForm;
-
-// The state of the game in progress, kept for the program's lifetime.
-extern Board GameBoard;
-
-// Where the shuffle draws from: reseeded from the clock at every game. Tests
-// point it at a scripted source to deal a known board.
-extern RandomSource* GameRandom;

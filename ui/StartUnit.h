@@ -31,6 +31,12 @@ public:
     TLabel* TileLbl;
     TOpenDialog PictureOpenDlg;
 
+    // The tile size, the loaded picture's size and the board they give; the
+    // game window reads them when it deals.
+    BoardSizing Sizing;
+    // Reads every JPEG the player chooses; made by FormCreate.
+    std::unique_ptr<TJPEGImage> JpegImage;
+
     // Recomputes the board for the current tile size, picture and primary
     // screen and shows it in TileLbl; does nothing while no picture is loaded.
     void UpdateBoardSize();
@@ -43,7 +49,3 @@ private:
 };
 
 extern TStartForm* StartForm;
-// The tile size, the loaded picture's size and the board they give.
-extern BoardSizing Sizing;
-// Reads every JPEG the player chooses; created with the start window.
-extern std::unique_ptr<TJPEGImage> JpegImage;

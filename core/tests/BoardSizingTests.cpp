@@ -36,14 +36,13 @@ TEST(UpdateBoardSize, takesWholeTilesCappedByScreenAndByThirtyTwo)
     };
     for (SizingCase const& c : cases) {
         BoardSizing sizing;
-        sizing.PictureState = 1;
-        sizing.PictureWidth = c.PictureWidth;
-        sizing.PictureHeight = c.PictureHeight;
+        sizing.SetPicture(c.PictureWidth, c.PictureHeight);
         sizing.TileSize = c.TileSize;
 
         EXPECT_TRUE(sizing.UpdateBoardSize(c.ScreenWidth, c.ScreenHeight));
 
-        std::string const where = FormatSizePair(c.PictureWidth, c.PictureHeight) + " at " + std::to_string(c.TileSize);
+        std::string const where = std::to_string(c.PictureWidth) + " by " + std::to_string(c.PictureHeight) + " at "
+            + std::to_string(c.TileSize);
         EXPECT_EQ(sizing.MaxCols, c.MaxCols) << where;
         EXPECT_EQ(sizing.MaxRows, c.MaxRows) << where;
         EXPECT_EQ(sizing.BoardCols, c.BoardCols) << where;
@@ -63,12 +62,4 @@ TEST(UpdateBoardSize, withoutAPictureChangesNothing)
     EXPECT_EQ(sizing.BoardCols, before.BoardCols);
     EXPECT_EQ(sizing.BoardRows, before.BoardRows);
     EXPECT_EQ(sizing.MaxCols, before.MaxCols);
-}
-
-TEST(FormatSizePair, joinsTheNumbersWithAnXAndNoSpaces)
-{
-    EXPECT_EQ(FormatSizePair(12, 9), "12x9");
-    EXPECT_EQ(FormatSizePair(1, 0), "1x0");
-    EXPECT_EQ(FormatSizePair(800, 600), "800x600");
-    EXPECT_EQ(FormatSizePair(-1, 10), "-1x10");
 }

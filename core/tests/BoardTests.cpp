@@ -60,8 +60,7 @@ TEST(ShuffleBoard, oneCellBoardSwapsTheCellWithItselfAndStartsSolved)
     board.PlaceHome(0, 0, 0);
     ScriptedRandomSource random;
 
-    board.ShuffleBoard(1, 1, random);
-    board.CountMisplaced(1, 1);
+    board.Deal(1, 1, random);
 
     EXPECT_EQ(random.RequestedRanges, (std::vector<int32_t> { 1, 1, 1, 1, 1, 1, 1, 1 }));
     EXPECT_EQ(board.Remaining, 0);
@@ -94,8 +93,7 @@ TEST(ShuffleBoard, largestBoardRearrangesEveryIdentifierAndLeavesHomesAlone)
     EXPECT_EQ(TilesOnBoard(board.HomeTile, 32, 32), expected);
 
     ClockRandomSource random;
-    board.ShuffleBoard(32, 32, random);
-    board.CountMisplaced(32, 32);
+    board.Deal(32, 32, random);
 
     EXPECT_EQ(board.HomeTile, homes);
     std::vector<int32_t> shuffled = TilesOnBoard(board.CellTile, 32, 32);
@@ -109,18 +107,47 @@ TEST(ShuffleBoard, largestBoardRearrangesEveryIdentifierAndLeavesHomesAlone)
     EXPECT_GT(board.Remaining, 0);
 }
 
-TEST(ShuffleBoard, newGameOverwritesOnlyTheNewBoardsEntries)
+TEST(Deal, newGameOverwritesOnlyTheNewBoardsEntriesAndStartsWithoutSelection)
 {
     Board board;
     PlaceHomeTiles(board, 3, 3);
     board.CellTile[2][2] = 99;
+    board.SelCol = 2;
+    board.SelRow = 1;
     PlaceHomeTiles(board, 2, 2);
     ScriptedRandomSource random;
-    board.ShuffleBoard(2, 2, random);
-    board.CountMisplaced(2, 2);
+
+    board.Deal(2, 2, random);
 
     EXPECT_EQ(board.CellTile[2][2], 99);
     EXPECT_EQ(board.Remaining, 0);
+    EXPECT_EQ(board.SelCol, -1);
+    EXPECT_EQ(board.SelRow, -1);
+}
+
+TEST(HomeOf, answersFromTheHomeTilesWhateverOrderTheTilesWerePlacedIn)
+{
+    // A 3 x 2 board numbered row by row, not column by column as cutting does.
+    Board board;
+    for (int32_t r = 0; r < 2; ++r)
+        for (int32_t c = 0; c < 3; ++c)
+            board.PlaceHome(c, r, r * 3 + c);
+    // A home left over from a larger earlier game lies outside the new board.
+    board.HomeTile[4][4] = 42;
+    ScriptedRandomSource random({ 0, 0, 2, 1 });
+    EXPECT_FALSE(board.IsOnBoard(0, 0)) << "no board before the first deal";
+
+    board.Deal(3, 2, random);
+
+    EXPECT_EQ(board.CellTile[0][0], 5);
+    EXPECT_EQ(board.HomeOf(board.CellTile[0][0]), (Cell { 2, 1 }));
+    EXPECT_EQ(board.HomeOf(1), (Cell { 1, 0 }));
+    EXPECT_EQ(board.HomeOf(3), (Cell { 0, 1 }));
+    EXPECT_EQ(board.HomeOf(42), std::nullopt);
+    EXPECT_EQ(board.HomeOf(-1), std::nullopt);
+    EXPECT_TRUE(board.IsOnBoard(2, 1));
+    for (Cell const beyond : { Cell { 3, 0 }, Cell { 0, 2 }, Cell { -1, 0 }, Cell { 0, -1 } })
+        EXPECT_FALSE(board.IsOnBoard(beyond.Col, beyond.Row)) << beyond.Col << "," << beyond.Row;
 }
 
 TEST(ClockRandomSource, drawsStayInsideTheRequestedRange)

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,10 +11,6 @@ namespace {
 // A 2 x 2 board whose home tiles are 0 (0,0), 1 (0,1), 2 (1,0), 3 (1,1): the
 // identifiers tile cutting gives. Cells are listed column by column.
 using Cells = std::array<int32_t, 4>;
-struct Cell {
-    int32_t Col;
-    int32_t Row;
-};
 Cell const NoSelection { -1, -1 };
 
 Board MakeBoard(Cells cells, Cell selection)
@@ -45,28 +40,28 @@ struct ChoiceCase {
     Cell SelectionAfter;
     int32_t RemainingAfter;
     bool Repaint;
-    std::optional<std::string> Caption;
+    bool Swapped;
     bool Completed;
 };
 
 std::vector<ChoiceCase> const ChoiceCases {
     { "inPlaceCellWithNothingSelectedDoesNothing",
-        { 0, 1, 3, 2 }, NoSelection, { 0, 0 }, { 0, 1, 3, 2 }, NoSelection, 2, false, std::nullopt, false },
-    { "inPlaceCellLeavesTheSelectionAndCaption",
-        { 0, 1, 3, 2 }, { 1, 0 }, { 0, 1 }, { 0, 1, 3, 2 }, { 1, 0 }, 2, false, std::nullopt, false },
+        { 0, 1, 3, 2 }, NoSelection, { 0, 0 }, { 0, 1, 3, 2 }, NoSelection, 2, false, false, false },
+    { "inPlaceCellLeavesTheSelectionAndCount",
+        { 0, 1, 3, 2 }, { 1, 0 }, { 0, 1 }, { 0, 1, 3, 2 }, { 1, 0 }, 2, false, false, false },
     { "misplacedCellBecomesTheSelection",
-        { 0, 1, 3, 2 }, NoSelection, { 1, 1 }, { 0, 1, 3, 2 }, { 1, 1 }, 2, true, std::nullopt, false },
+        { 0, 1, 3, 2 }, NoSelection, { 1, 1 }, { 0, 1, 3, 2 }, { 1, 1 }, 2, true, false, false },
     { "selectedCellChosenAgainIsDeselectedWithoutSwap",
-        { 0, 1, 3, 2 }, { 1, 0 }, { 1, 0 }, { 0, 1, 3, 2 }, NoSelection, 2, true, std::nullopt, false },
+        { 0, 1, 3, 2 }, { 1, 0 }, { 1, 0 }, { 0, 1, 3, 2 }, NoSelection, 2, true, false, false },
     { "swapSendingBothHomeLowersTheCountByTwoAndCompletes",
-        { 0, 1, 3, 2 }, { 1, 0 }, { 1, 1 }, { 0, 1, 2, 3 }, NoSelection, 0, true, "Осталось: 0", true },
+        { 0, 1, 3, 2 }, { 1, 0 }, { 1, 1 }, { 0, 1, 2, 3 }, NoSelection, 0, true, true, true },
     { "swapSendingOneHomeLowersTheCountByOne",
-        { 1, 2, 0, 3 }, { 0, 0 }, { 1, 0 }, { 0, 2, 1, 3 }, NoSelection, 2, true, "Осталось: 2", false },
-    { "swapSendingNeitherHomeStillRewritesTheCaption",
-        { 1, 0, 3, 2 }, { 0, 0 }, { 1, 0 }, { 3, 0, 1, 2 }, NoSelection, 4, true, "Осталось: 4", false },
+        { 1, 2, 0, 3 }, { 0, 0 }, { 1, 0 }, { 0, 2, 1, 3 }, NoSelection, 2, true, true, false },
+    { "swapSendingNeitherHomeStillShowsTheUnchangedCount",
+        { 1, 0, 3, 2 }, { 0, 0 }, { 1, 0 }, { 3, 0, 1, 2 }, NoSelection, 4, true, true, false },
     // Tiles that look the same are still different tiles: only identifiers count.
     { "swapCompletesOnlyWhenEveryIdentifierIsHome",
-        { 1, 0, 3, 2 }, { 0, 0 }, { 0, 1 }, { 0, 1, 3, 2 }, NoSelection, 2, true, "Осталось: 2", false },
+        { 1, 0, 3, 2 }, { 0, 0 }, { 0, 1 }, { 0, 1, 3, 2 }, NoSelection, 2, true, true, false },
 };
 
 void PrintTo(ChoiceCase const& c, std::ostream* out) { *out << c.Name; }
@@ -87,7 +82,7 @@ TEST_P(ChooseCell, followsTheFirstMatchingRule)
     EXPECT_EQ(board.SelRow, c.SelectionAfter.Row);
     EXPECT_EQ(board.Remaining, c.RemainingAfter);
     EXPECT_EQ(outcome.Repaint, c.Repaint);
-    EXPECT_EQ(outcome.Caption, c.Caption);
+    EXPECT_EQ(outcome.Swapped, c.Swapped);
     EXPECT_EQ(outcome.Completed, c.Completed);
 }
 

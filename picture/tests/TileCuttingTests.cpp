@@ -16,9 +16,7 @@ BoardSizing ExampleSizing()
 {
     BoardSizing sizing;
     sizing.TileSize = TileSize;
-    sizing.PictureState = 1;
-    sizing.PictureWidth = 1000;
-    sizing.PictureHeight = 700;
+    sizing.SetPicture(1000, 700);
     sizing.UpdateBoardSize(1024, 768);
     return sizing;
 }

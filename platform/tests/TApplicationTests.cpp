@@ -150,8 +150,8 @@ public:
 
 TEST(CreateForm, storesTheFormBeforeItsCreationHandlerRunsAndMakesTheFirstTheMainForm)
 {
-    TestApplication application;
     TForm* first = nullptr;
+    TestApplication application;
 
     application->CreateForm(first);
     application->CreateForm(LookedUpForm);
@@ -162,11 +162,24 @@ TEST(CreateForm, storesTheFormBeforeItsCreationHandlerRunsAndMakesTheFirstTheMai
     EXPECT_FALSE(LookedUpForm->isVisible());
 }
 
+TEST(CreateForm, leavesNoVariablePointingAtAFormOnceTheApplicationIsGone)
+{
+    TForm* first = nullptr;
+    {
+        TestApplication application;
+        application->CreateForm(first);
+        application->CreateForm(LookedUpForm);
+    }
+
+    EXPECT_EQ(first, nullptr);
+    EXPECT_EQ(LookedUpForm, nullptr);
+}
+
 TEST(Run, showsOnlyTheMainFormAndEndsWhenTheMainFormCloses)
 {
-    TestApplication application;
     TForm* mainForm = nullptr;
     TForm* otherForm = nullptr;
+    TestApplication application;
     application->CreateForm(mainForm);
     application->CreateForm(otherForm);
     bool mainShown = false;

@@ -171,9 +171,9 @@ TEST(FormWhoseOnShowFails, showsTheErrorAndStillOpens)
 
 TEST(ModalForm, blocksTheOtherWindowsAndBelongsToItsOwnerUntilClosedThenReturns)
 {
-    TestApplication application;
     TForm* owner = nullptr;
     TForm* modal = nullptr;
+    TestApplication application;
     application->CreateForm(owner);
     application->CreateForm(modal);
     owner->show();

@@ -4,11 +4,14 @@
 #include "TestApplication.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QMenu>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -27,29 +30,44 @@ protected:
 TEST_F(PictureDialog, offersTheFiltersInOrderAndReturnsFalseWhenCancelled)
 {
     QStringList filters;
-    QString suffix;
     OnNextModalWindow([&](QWidget& window) {
-        auto& fileDialog = dynamic_cast<QFileDialog&>(window);
-        filters = fileDialog.nameFilters();
-        suffix = fileDialog.defaultSuffix();
+        filters = dynamic_cast<QFileDialog&>(window).nameFilters();
         AnswerFileDialog(window, "");
     });
 
     EXPECT_FALSE(dialog.Execute());
 
     EXPECT_EQ(filters, (QStringList { "Jpeg (*.jpg)", "bmp (*.bmp)" }));
-    EXPECT_EQ(suffix, "jpg");
     EXPECT_EQ(dialog.FileName(), "");
 }
 
-TEST_F(PictureDialog, acceptsATypedNameOfAFileThatDoesNotExistAddingTheDefaultExtension)
+// Any name may be typed; the default extension goes only to a name that has
+// none and names no existing file.
+TEST_F(PictureDialog, addsTheDefaultExtensionOnlyToANameWithoutOneThatNamesNoFile)
 {
-    QTemporaryDir directory;
-    OnNextModalWindow([&](QWidget& window) { AnswerFileDialog(window, directory.filePath("holiday")); });
+    struct Case {
+        QString Typed;
+        QStringList Existing; // files beside it
+        QString Opened;
+    };
+    for (Case const& c : std::vector<Case> {
+             { "holiday", {}, "holiday.jpg" },
+             { "sky", { "sky" }, "sky" },
+             { "sky", { "sky", "sky.jpg" }, "sky" },
+             { "sky", { "sky.jpg" }, "sky.jpg" },
+             { "photo.png", {}, "photo.png" },
+             { "photo.", {}, "photo." },
+         }) {
+        QTemporaryDir directory;
+        for (QString const& name : c.Existing)
+            ASSERT_TRUE(QFile(directory.filePath(name)).open(QIODevice::WriteOnly));
+        OnNextModalWindow([&](QWidget& window) { AnswerFileDialog(window, directory.filePath(c.Typed)); });
 
-    ASSERT_TRUE(dialog.Execute());
+        ASSERT_TRUE(dialog.Execute()) << c.Typed.toStdString();
 
-    EXPECT_EQ(dialog.FileName(), directory.filePath("holiday.jpg").toStdString());
+        EXPECT_EQ(dialog.FileName(), directory.filePath(c.Opened).toStdString())
+            << c.Typed.toStdString() << " beside " << c.Existing.join(", ").toStdString();
+    }
 }
 
 // Notes which pop-up is open when the watched window hides.

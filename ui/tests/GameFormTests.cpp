@@ -16,11 +16,6 @@
 
 namespace {
 
-struct Cell {
-    int32_t Col;
-    int32_t Row;
-};
-
 // A picture whose every pixel differs from its neighbours, so a tile out of
 // place or a pixel drawn over cannot go unnoticed.
 QImage Picture(int width, int height)
@@ -60,29 +55,20 @@ class GameWindow : public testing::Test {
 protected:
     GameWindow()
     {
-        Sizing = BoardSizing {};
-        GameBoard = Board {};
-        GameRandom = &m_random;
         m_application->CreateForm(StartForm);
         m_application->CreateForm(GameForm);
+        GameForm->GameRandom = &m_random;
         m_application->MessageBox = [this](TMessageBoxIcon, std::string const& text) {
             m_messages.push_back({ text, GameForm->Caption() });
         };
-    }
-
-    ~GameWindow() override
-    {
-        GameRandom = m_previousRandom;
     }
 
     // Loads `picture` as the start window would and chooses the tile size.
     void LoadPicture(QImage const& picture, int32_t tileSize)
     {
         StartForm->SelectedImage->Picture().Assign(TBitmap(picture));
-        Sizing.PictureState = 1;
-        Sizing.PictureWidth = picture.width();
-        Sizing.PictureHeight = picture.height();
-        Sizing.TileSize = tileSize;
+        StartForm->Sizing.SetPicture(picture.width(), picture.height());
+        StartForm->Sizing.TileSize = tileSize;
         StartForm->UpdateBoardSize();
     }
 
@@ -112,8 +98,8 @@ protected:
 
     QImage Shot() const { return GameForm->MorvaneGrid->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-    RandomSource* m_previousRandom = GameRandom;
     ScriptedRandomSource m_random;
+    // After the random source: the windows go before what they draw from.
     TestApplication m_application;
     std::vector<ShownMessage> m_messages;
 };
@@ -247,18 +233,18 @@ TEST_F(GameWindow, aWholeGamePlayedByClicksEndsWithOneCompletionMessage)
     PlayAGame([&] {
         startCaption = GameForm->Caption();
         // Choose the first misplaced cell, then the cell holding its tile.
-        for (int swaps = 0; GameBoard.Remaining > 0 && swaps < 6; ++swaps) {
+        for (int swaps = 0; GameForm->GameBoard.Remaining > 0 && swaps < 6; ++swaps) {
             Cell misplaced { 0, 0 };
             Cell holder { 0, 0 };
             for (int32_t c = 0; c < 3; ++c) {
                 for (int32_t r = 0; r < 2; ++r) {
-                    if (!GameBoard.IsTileInPlace(c, r) && GameBoard.IsTileInPlace(misplaced.Col, misplaced.Row))
+                    if (!GameForm->GameBoard.IsTileInPlace(c, r) && GameForm->GameBoard.IsTileInPlace(misplaced.Col, misplaced.Row))
                         misplaced = { c, r };
                 }
             }
             for (int32_t c = 0; c < 3; ++c) {
                 for (int32_t r = 0; r < 2; ++r) {
-                    if (GameBoard.CellTile[c][r] == GameBoard.HomeTile[misplaced.Col][misplaced.Row])
+                    if (GameForm->GameBoard.CellTile[c][r] == GameForm->GameBoard.HomeTile[misplaced.Col][misplaced.Row])
                         holder = { c, r };
                 }
             }
@@ -297,19 +283,19 @@ TEST_F(GameWindow, startingAgainDealsANewBoardFromIdentifierZero)
     LoadPicture(Picture(800, 600), 64);
     ScriptShuffle(SwapsFirst({ { { 0, 0 }, { 1, 0 } } }));
     PlayAGame([&] { Click({ 0, 0 }); });
-    GameBoard.HomeTile[11][8] = -5;
+    GameForm->GameBoard.HomeTile[11][8] = -5;
     int32_t listed = 0;
     int32_t selected = 0;
 
     PlayAGame([&] {
         listed = GameForm->ImageList.Count();
-        selected = GameBoard.SelCol;
+        selected = GameForm->GameBoard.SelCol;
     });
 
     EXPECT_EQ(listed, 12 * 9);
     for (int32_t c = 0; c < 12; ++c) {
         for (int32_t r = 0; r < 9; ++r)
-            EXPECT_EQ(GameBoard.HomeTile[c][r], c * 9 + r);
+            EXPECT_EQ(GameForm->GameBoard.HomeTile[c][r], c * 9 + r);
     }
     EXPECT_EQ(selected, -1);
     EXPECT_EQ(m_random.ReseedCount, 2);
@@ -327,7 +313,7 @@ TEST_F(GameWindow, aSmallerNextBoardOpensWhereTheWindowWasWithTheCurrentCellPull
         // screen, its frame included.
         GameForm->move(20, 40);
     });
-    int32_t const leftInCorner = GameBoard.CellTile[11][8];
+    int32_t const leftInCorner = GameForm->GameBoard.CellTile[11][8];
     LoadPicture(Picture(800, 600), 128);
     QPoint place;
     QSize size;
@@ -341,7 +327,7 @@ TEST_F(GameWindow, aSmallerNextBoardOpensWhereTheWindowWasWithTheCurrentCellPull
     EXPECT_EQ(size, QSize(6 * 128, 4 * 128));
     EXPECT_EQ(GameForm->MorvaneGrid->Col(), 5);
     EXPECT_EQ(GameForm->MorvaneGrid->Row(), 3);
-    EXPECT_EQ(GameBoard.CellTile[11][8], leftInCorner);
+    EXPECT_EQ(GameForm->GameBoard.CellTile[11][8], leftInCorner);
     EXPECT_EQ(m_messages, std::vector<ShownMessage> {});
 }
 
@@ -349,18 +335,18 @@ TEST_F(GameWindow, aBoardWithoutCellsShowsOneEmptyCellThatCannotBeChosen)
 {
     // 100 x 50 pixels give one column and no row of 64-pixel tiles.
     LoadPicture(Picture(100, 50), 64);
-    GameBoard.CellTile[0][0] = 7;
+    GameForm->GameBoard.CellTile[0][0] = 7;
 
     GameForm->show();
     Click({ 0, 0 });
 
-    EXPECT_EQ(Sizing.BoardCols, 1);
-    EXPECT_EQ(Sizing.BoardRows, 0);
+    EXPECT_EQ(StartForm->Sizing.BoardCols, 1);
+    EXPECT_EQ(StartForm->Sizing.BoardRows, 0);
     EXPECT_EQ(GameForm->Caption(), "Осталось: 0");
     EXPECT_EQ(GameForm->size(), QSize(64, 64));
     EXPECT_EQ(GameForm->ImageList.Count(), 0);
-    EXPECT_EQ(GameBoard.CellTile[0][0], 7);
-    EXPECT_EQ(GameBoard.SelCol, -1);
+    EXPECT_EQ(GameForm->GameBoard.CellTile[0][0], 7);
+    EXPECT_EQ(GameForm->GameBoard.SelCol, -1);
     QImage const board = Shot();
     QRgb const face = GameForm->palette().color(QPalette::Window).rgb();
     EXPECT_EQ(board.pixel(0, 0), face);

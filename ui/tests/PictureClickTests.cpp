@@ -3,6 +3,7 @@
 #include "StartWindowFixture.h"
 
 #include <QAccessibleInterface>
+#include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
 
@@ -28,7 +29,6 @@ protected:
         QTest::mouseClick(StartForm->SelectedImage, Qt::LeftButton);
     }
 
-private:
     QTemporaryDir m_directory;
 };
 
@@ -36,7 +36,7 @@ TEST_F(PictureClick, cancelledChangesNothing)
 {
     ClickPictureAndChoose("");
 
-    EXPECT_FALSE(Sizing.HasPicture());
+    EXPECT_FALSE(StartForm->Sizing.HasPicture());
     EXPECT_EQ(StartForm->SizeLbl->Caption(), "-- x --");
     EXPECT_EQ(StartForm->TileLbl->Caption(), "-- x --");
     EXPECT_TRUE(application.Boxes.empty());
@@ -50,7 +50,7 @@ TEST_F(PictureClick, showsThePictureItsSizeAndTheBoard)
     ClickPictureAndChoose(PicturePath());
 
     EXPECT_EQ(pictureArea->text(QAccessible::Name), "1000x500");
-    EXPECT_TRUE(Sizing.HasPicture());
+    EXPECT_TRUE(StartForm->Sizing.HasPicture());
     EXPECT_EQ(StartForm->SizeLbl->Caption(), "1000x500");
     EXPECT_EQ(StartForm->TileLbl->Caption(), "12x7");
     QColor const shown = StartForm->SelectedImage->grab().toImage().pixelColor(160, 120);
@@ -81,7 +81,7 @@ TEST_P(PictureChosenAnotherWay, loadsThePictureAsAClickDoes)
 
     GetParam().Choose();
 
-    EXPECT_TRUE(QTest::qWaitFor([] { return Sizing.HasPicture(); }));
+    EXPECT_TRUE(QTest::qWaitFor([] { return StartForm->Sizing.HasPicture(); }));
     EXPECT_EQ(StartForm->SizeLbl->Caption(), "1000x500");
     EXPECT_EQ(StartForm->TileLbl->Caption(), "12x7");
     EXPECT_TRUE(application.Boxes.empty());
@@ -114,9 +114,26 @@ TEST_F(PictureClick, thatFailsShowsTheErrorAndKeepsTheEarlierPicturesNumbers)
 
     EXPECT_EQ(application.Boxes,
         (std::vector<ShownBox> { { TMessageBoxIcon::Error, "Cannot open file " + MissingPath().toStdString() + "." } }));
-    EXPECT_EQ(Sizing.PictureWidth, 1000);
+    EXPECT_EQ(StartForm->Sizing.PictureWidth, 1000);
     EXPECT_EQ(StartForm->SizeLbl->Caption(), "1000x500");
     EXPECT_EQ(StartForm->TileLbl->Caption(), "12x7");
+}
+
+// The dialog adds ".jpg" only to a name that names no file, so an existing
+// file without an extension reaches the generic loader, which has no format
+// for it, rather than a "sky.jpg" beside it.
+TEST_F(PictureClick, ofAnExistingFileWithoutExtensionFailsAsAnUnknownExtension)
+{
+    QString const sky = m_directory.filePath("sky");
+    ASSERT_TRUE(QImage(64, 64, QImage::Format_RGB32).save(sky, "BMP"));
+    ASSERT_TRUE(QFile::copy(PicturePath(), sky + ".jpg"));
+
+    ClickPictureAndChoose(sky);
+
+    EXPECT_EQ(application.Boxes,
+        (std::vector<ShownBox> { { TMessageBoxIcon::Error, "Unknown picture file extension (.)" } }));
+    EXPECT_FALSE(StartForm->Sizing.HasPicture());
+    EXPECT_EQ(StartForm->SizeLbl->Caption(), "-- x --");
 }
 
 TEST_F(PictureClick, thenStartOpensTheGameWindowModallyUntilItCloses)

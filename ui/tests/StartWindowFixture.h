@@ -11,12 +11,11 @@
 #include <gtest/gtest.h>
 
 // The program as start-up leaves it: the start window and the hidden game
-// window, with the sizing state as at launch.
+// window, fresh with the state they hold.
 class StartWindow : public testing::Test {
 protected:
     StartWindow()
     {
-        Sizing = BoardSizing {};
         application->CreateForm(StartForm);
         application->CreateForm(GameForm);
     }

@@ -1,3 +1,4 @@
+#include "Captions.h"
 #include "ModalWindows.h"
 #include "QtPrinters.h"
 #include "StartWindowFixture.h"
@@ -55,9 +56,9 @@ TEST_F(StartWindow, startsWithTileSize64AndNoEntryChosen)
 {
     EXPECT_EQ(StartForm->TileSizeCmbBox->Items(), (std::vector<std::string> { "16x16", "32x32", "64x64", "128x128" }));
     EXPECT_EQ(StartForm->TileSizeCmbBox->ItemIndex(), -1);
-    EXPECT_EQ(Sizing.TileSize, 64);
-    EXPECT_FALSE(Sizing.HasPicture());
-    EXPECT_NE(JpegImage, nullptr);
+    EXPECT_EQ(StartForm->Sizing.TileSize, 64);
+    EXPECT_FALSE(StartForm->Sizing.HasPicture());
+    EXPECT_NE(StartForm->JpegImage, nullptr);
 }
 
 TEST_F(StartWindow, tabMovesBetweenStartAndTheTileSizeBoxOnly)
@@ -92,19 +93,17 @@ TEST_P(TileSizeEntry, setsOnlyTheTileSizeWhileNoPictureIsLoaded)
 {
     ChooseTileSizeEntry(GetParam().Position);
 
-    EXPECT_EQ(Sizing.TileSize, GetParam().TileSize);
+    EXPECT_EQ(StartForm->Sizing.TileSize, GetParam().TileSize);
     EXPECT_EQ(StartForm->TileLbl->Caption(), "-- x --");
 }
 
 TEST_P(TileSizeEntry, recomputesTheBoardAtOnceWithAPicture)
 {
-    Sizing.PictureState = 1;
-    Sizing.PictureWidth = 1000;
-    Sizing.PictureHeight = 500;
+    StartForm->Sizing.SetPicture(1000, 500);
 
     ChooseTileSizeEntry(GetParam().Position);
 
-    EXPECT_EQ(Sizing.TileSize, GetParam().TileSize);
+    EXPECT_EQ(StartForm->Sizing.TileSize, GetParam().TileSize);
     EXPECT_EQ(StartForm->TileLbl->Caption(), GetParam().Board);
 }
 
@@ -128,16 +127,14 @@ class TypedTileSize : public StartWindow, public testing::WithParamInterface<Typ
 
 TEST_P(TypedTileSize, countsAsChoosingOnlyWhenItEqualsAnEntry)
 {
-    Sizing.PictureState = 1;
-    Sizing.PictureWidth = 1000;
-    Sizing.PictureHeight = 500;
+    StartForm->Sizing.SetPicture(1000, 500);
     ChooseTileSizeEntry(1);
     QLineEdit& edit = *StartForm->TileSizeCmbBox->lineEdit();
 
     edit.selectAll();
     QTest::keyClicks(&edit, GetParam().Text);
 
-    EXPECT_EQ(Sizing.TileSize, GetParam().TileSize);
+    EXPECT_EQ(StartForm->Sizing.TileSize, GetParam().TileSize);
     EXPECT_EQ(StartForm->TileLbl->Caption(), GetParam().Board);
 }
 
@@ -160,6 +157,14 @@ TEST_F(StartWindow, startWithNoPictureOpensNothingWhateverTheTileSize)
         EXPECT_FALSE(GameForm->isVisible());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
+}
+
+TEST(SizePairCaption, joinsTheNumbersWithAnXAndNoSpaces)
+{
+    EXPECT_EQ(SizePairCaption(12, 9), "12x9");
+    EXPECT_EQ(SizePairCaption(1, 0), "1x0");
+    EXPECT_EQ(SizePairCaption(800, 600), "800x600");
+    EXPECT_EQ(SizePairCaption(-1, 10), "-1x10");
 }
 
 }

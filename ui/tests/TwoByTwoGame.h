@@ -24,23 +24,17 @@ protected:
     TwoByTwoGame()
         : m_random({ 0, 0, 1, 1 })
     {
-        Sizing = BoardSizing {};
-        GameBoard = Board {};
-        GameRandom = &m_random;
         m_application->CreateForm(StartForm);
         m_application->CreateForm(GameForm);
+        GameForm->GameRandom = &m_random;
         StartForm->SelectedImage->Picture().Assign(TBitmap(Picture));
-        Sizing.PictureState = 1;
-        Sizing.PictureWidth = Picture.width();
-        Sizing.PictureHeight = Picture.height();
-        Sizing.TileSize = TileSize;
+        StartForm->Sizing.SetPicture(Picture.width(), Picture.height());
+        StartForm->Sizing.TileSize = TileSize;
         StartForm->UpdateBoardSize();
         GameForm->show();
         GameForm->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(GameForm));
     }
-
-    ~TwoByTwoGame() override { GameRandom = m_previousRandom; }
 
     void Click(int32_t col, int32_t row)
     {
@@ -65,6 +59,6 @@ protected:
 
     QImage const Picture = MakePicture();
     ScriptedRandomSource m_random;
-    RandomSource* m_previousRandom = GameRandom;
+    // After the random source: the windows go before what they draw from.
     TestApplication m_application;
 };
