@@ -16,15 +16,15 @@ constexpr auto StartPatience = 15s;
 
 // The test run's own display, bus and toolkit settings, which a desktop
 // session's programs do not see.
-constexpr char const* Inherited[] = { "DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
+std::vector<std::string> const Inherited { "DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
     "XDG_RUNTIME_DIR", "XAUTHORITY", "SESSION_MANAGER", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
     "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_ACCESSIBILITY", "LANGUAGE", "LC_ALL", "LC_MESSAGES" };
 
 }
 
-DesktopSession::DesktopSession(SessionPrograms const& programs, QSize screen, QString const& outputDir)
+DesktopSession::DesktopSession(SessionPrograms const& programs, QSize screen, std::string const& outputDir)
     : m_home(QDir::tempPath() + "/morvane-session-XXXXXX")
-    , m_environment(QProcessEnvironment::systemEnvironment())
+    , m_environment(EnvironmentWith(Inherited))
 {
     if (!m_home.isValid())
         throw EndToEndFailure("cannot make the session's home directory");
@@ -33,28 +33,25 @@ DesktopSession::DesktopSession(SessionPrograms const& programs, QSize screen, QS
     QString const runtime = m_home.filePath("run");
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    for (char const* name : Inherited)
-        m_environment.remove(name);
     m_environment.insert("HOME", m_home.path());
     m_environment.insert("XDG_RUNTIME_DIR", runtime);
 
-    m_xServer = std::make_unique<SessionProcess>(programs.Xvfb,
-        QStringList { "-displayfd", "1", "-screen", "0",
-            QString("%1x%2x24").arg(screen.width()).arg(screen.height()), "-nolisten", "tcp", "-noreset" },
-        m_environment, outputDir + "/xvfb.log", SessionProcess::Output::ToCaller);
-    std::string const display = ":" + m_xServer->FirstLine(StartPatience);
-    m_environment.insert("DISPLAY", QString::fromStdString(display));
-    m_windows = std::make_unique<ManagedWindows>(display);
+    m_screen = std::make_unique<VirtualScreen>(programs.Xvfb, screen.width(), screen.height(), 24, outputDir + "/xvfb.log");
+    m_environment.insert("DISPLAY", QString::fromStdString(m_screen->Display()));
+    m_windows = std::make_unique<ManagedWindows>(m_screen->Display());
 
-    m_sessionBus = std::make_unique<SessionProcess>(programs.DBusDaemon,
-        QStringList { "--session", "--nofork", "--print-address=1" }, m_environment, outputDir + "/session-bus.log",
-        SessionProcess::Output::ToCaller);
-    m_environment.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(m_sessionBus->FirstLine(StartPatience)));
+    m_sessionBus = std::make_unique<ChildProcess>(programs.DBusDaemon,
+        std::vector<std::string> { "--session", "--nofork", "--print-address=1" }, m_environment,
+        outputDir + "/session-bus.log", ChildProcess::Output::ToTest);
+    std::string const address = m_sessionBus->ReadLine(StartPatience);
+    if (address.empty())
+        throw EndToEndFailure("the session bus did not start: " + m_sessionBus->Log());
+    m_environment.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(address));
 
-    m_accessibilityBus = std::make_unique<SessionProcess>(programs.AtSpiBusLauncher, QStringList { "--launch-immediately" },
-        m_environment, outputDir + "/accessibility-bus.log");
-    m_windowManager = std::make_unique<SessionProcess>(programs.Openbox, QStringList { "--sm-disable" }, m_environment,
-        outputDir + "/openbox.log");
+    m_accessibilityBus = std::make_unique<ChildProcess>(programs.AtSpiBusLauncher,
+        std::vector<std::string> { "--launch-immediately" }, m_environment, outputDir + "/accessibility-bus.log");
+    m_windowManager = std::make_unique<ChildProcess>(
+        programs.Openbox, std::vector<std::string> { "--sm-disable" }, m_environment, outputDir + "/openbox.log");
     auto const deadline = std::chrono::steady_clock::now() + StartPatience;
     while (!m_windows->WindowManagerRunning()) {
         if (std::chrono::steady_clock::now() >= deadline)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ChildProcess.h"
 #include "ManagedWindows.h"
-#include "SessionProcess.h"
+#include "VirtualScreen.h"
 
 #include <QProcessEnvironment>
 #include <QSize>
@@ -12,10 +13,10 @@
 
 // The programs a desktop session is made of, by their paths.
 struct SessionPrograms {
-    QString Xvfb;
-    QString DBusDaemon;
-    QString AtSpiBusLauncher;
-    QString Openbox;
+    std::string Xvfb;
+    std::string DBusDaemon;
+    std::string AtSpiBusLauncher;
+    std::string Openbox;
 };
 
 // A desktop session of the test's own, as a user's login makes one: an X
@@ -27,7 +28,7 @@ struct SessionPrograms {
 class DesktopSession {
 public:
     // Logs go to `outputDir`. Throws EndToEndFailure when a part will not start.
-    DesktopSession(SessionPrograms const& programs, QSize screen, QString const& outputDir);
+    DesktopSession(SessionPrograms const& programs, QSize screen, std::string const& outputDir);
     ~DesktopSession();
     DesktopSession(DesktopSession const&) = delete;
     DesktopSession& operator=(DesktopSession const&) = delete;
@@ -36,15 +37,16 @@ public:
     // a home and runtime directory of the session's own, and nothing of the
     // test run's own display settings.
     QProcessEnvironment const& Environment() const { return m_environment; }
+    std::string const& Display() const { return m_screen->Display(); }
     ManagedWindows& Windows() { return *m_windows; }
 
 private:
     QTemporaryDir m_home;
     QProcessEnvironment m_environment;
     // Declared in the order they start; destroyed the other way round.
-    std::unique_ptr<SessionProcess> m_xServer;
+    std::unique_ptr<VirtualScreen> m_screen;
     std::unique_ptr<ManagedWindows> m_windows;
-    std::unique_ptr<SessionProcess> m_sessionBus;
-    std::unique_ptr<SessionProcess> m_accessibilityBus;
-    std::unique_ptr<SessionProcess> m_windowManager;
+    std::unique_ptr<ChildProcess> m_sessionBus;
+    std::unique_ptr<ChildProcess> m_accessibilityBus;
+    std::unique_ptr<ChildProcess> m_windowManager;
 };

@@ -168,13 +168,18 @@ void ScreenReaderClient::WaitFor(
             throw EndToEndFailure("waited " + std::to_string(Patience.count()) + " s for " + awaited
                 + (seen ? "; seen instead: " + seen() : ""));
         }
-        // Whatever the bus brings, answered at once; the wake-up looks again at
-        // what the X server shows (a window's place), which comes by no bus.
-        GSource* const wakeUp = g_timeout_source_new(10);
-        g_source_set_callback(wakeUp, [](gpointer) { return G_SOURCE_REMOVE; }, nullptr, nullptr);
-        g_source_attach(wakeUp, nullptr);
-        g_main_context_iteration(nullptr, TRUE);
-        g_source_destroy(wakeUp);
-        g_source_unref(wakeUp);
+        Serve();
     }
+}
+
+void ScreenReaderClient::Serve()
+{
+    // Whatever the bus brings is answered at once; the wake-up makes a waiting
+    // caller look again at what comes by no bus (a window's place on the screen).
+    GSource* const wakeUp = g_timeout_source_new(10);
+    g_source_set_callback(wakeUp, [](gpointer) { return G_SOURCE_REMOVE; }, nullptr, nullptr);
+    g_source_attach(wakeUp, nullptr);
+    g_main_context_iteration(nullptr, TRUE);
+    g_source_destroy(wakeUp);
+    g_source_unref(wakeUp);
 }

@@ -47,6 +47,8 @@ public:
     // EndToEndFailure naming `awaited` and what `seen` says was seen instead.
     void WaitFor(std::string const& awaited, std::function<bool()> const& done,
         std::function<std::string()> const& seen = {});
+    // Answers what the bus has brought, waiting a moment for it when nothing has.
+    void Serve();
 
 private:
     static void Record(AtspiEvent* event, void* client);

@@ -4,9 +4,10 @@
 #include "EndToEndFailure.h"
 #include "XSession.h"
 
+#include "Captions.h"
+
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ std::string const Title = "Morvane";
 std::string const StartCaption = "Старт";
 std::string const PictureCaption = "Нажми сюда";
 std::string const TileSizeLabel = "Размер фрагмента:";
-std::string const RemainingPrefix = "Осталось: ";
+std::string const RemainingPrefix(RemainingCaptionPrefix);
 std::string const CompletionText = "Картинка собрана!";
 // A shuffle can leave a 3 x 2 board whole; a new deal is asked for then.
 constexpr int DealAttempts = 5;
@@ -37,12 +38,13 @@ std::string SizeText(QSize size)
     return std::to_string(size.width()) + "x" + std::to_string(size.height());
 }
 
+// The game window's caption for `count` misplaced cells.
 std::string Remaining(int count)
 {
     return RemainingPrefix + std::to_string(count);
 }
 
-void WritePicture(QString const& path, QSize size)
+void WritePicture(std::string const& path, QSize size)
 {
     QImage picture(size, QImage::Format_RGB32);
     QPainter painter(&picture);
@@ -51,8 +53,8 @@ void WritePicture(QString const& path, QSize size)
     painter.drawLine(0, 0, size.width(), size.height());
     painter.drawEllipse(picture.rect().adjusted(30, 30, -30, -30));
     painter.end();
-    if (!picture.save(path, "BMP"))
-        throw EndToEndFailure("cannot write the picture " + path.toStdString());
+    if (!picture.save(QString::fromStdString(path), "BMP"))
+        throw EndToEndFailure("cannot write the picture " + path);
 }
 
 std::string Describe(ManagedWindow const& window)
@@ -121,14 +123,14 @@ std::string ScreenReaderGame::ProgramLog() const
     return m_game ? m_game->Log() : "";
 }
 
-std::optional<QString> ScreenReaderGame::SaveScreen()
+std::optional<std::string> ScreenReaderGame::SaveScreen()
 {
     if (!m_session)
         return std::nullopt;
-    QString const path = m_setting.OutputDir + "/failure.png";
+    std::string const path = m_setting.OutputDir + "/failure.png";
     try {
-        XSession screen(m_session->Environment().value("DISPLAY").toStdString());
-        if (screen.GrabScreen().save(path))
+        XSession screen(m_session->Display());
+        if (screen.GrabScreen().save(QString::fromStdString(path)))
             return path;
     } catch (EndToEndFailure const&) {
     }
@@ -141,15 +143,18 @@ void ScreenReaderGame::StartSession()
     WritePicture(m_largePicture, LargePicture);
     m_session = std::make_unique<DesktopSession>(m_setting.Programs, ScreenSize, m_setting.OutputDir);
     m_reader = std::make_unique<ScreenReaderClient>(m_session->Environment());
+    m_keyboard = std::make_unique<XDoTool>(m_setting.XDoTool, m_session->Display(), m_setting.OutputDir + "/xdotool.log");
+    // The program asks the screen reader about every key before it takes it.
+    m_keyboard->Meanwhile = [this] { m_reader->Serve(); };
 }
 
 void ScreenReaderGame::LaunchGame()
 {
     QProcessEnvironment environment = m_session->Environment();
     environment.insert("LANG", "ru_RU.UTF-8");
-    m_game = std::make_unique<SessionProcess>(
-        m_setting.InstalledTree + "/bin/morvane", QStringList {}, environment, m_setting.OutputDir + "/game.log");
-    m_application = m_reader->ApplicationOf(static_cast<int>(m_game->Pid()));
+    m_game = std::make_unique<ChildProcess>(
+        m_setting.InstalledTree + "/bin/morvane", std::vector<std::string> {}, environment, m_setting.OutputDir + "/game.log");
+    m_application = m_reader->ApplicationOf(m_game->Pid());
 }
 
 void ScreenReaderGame::FindStartWindow()
@@ -178,10 +183,10 @@ void ScreenReaderGame::FindStartWindow()
 
 void ScreenReaderGame::OpenDialogWithControlO()
 {
-    Key("ctrl+o");
+    m_keyboard->Key("ctrl+o");
     ManagedWindow const start = WindowTitled(Title);
     m_reader->WaitFor("a window of the file dialog owned by the start window", [&] {
-        std::vector<ManagedWindow> const windows = m_session->Windows().Of(static_cast<pid_t>(m_game->Pid()));
+        std::vector<ManagedWindow> const windows = m_session->Windows().Of(m_game->Pid());
         return std::any_of(windows.begin(), windows.end(), [&](ManagedWindow const& window) {
             return window.TransientFor == start.Id;
         });
@@ -197,24 +202,24 @@ void ScreenReaderGame::TypeSmallPicturePath()
 
 void ScreenReaderGame::ChooseLargestTilesByKeys()
 {
-    Key("Tab");
+    m_keyboard->Key("Tab");
     for (int press = 0; press < DownToLargestTiles; ++press)
-        Key("Down");
+        m_keyboard->Key("Down");
     m_reader->WaitFor("the board size " + SmallBoardSize, [&] { return static_cast<bool>(m_startWindow.FindByRole("label", SmallBoardSize)); });
-    Key("shift+Tab");
+    m_keyboard->Key("shift+Tab");
     WaitForStartButtonFocused();
 }
 
 void ScreenReaderGame::PressStartWithReturn()
 {
     for (int deal = 1;; ++deal) {
-        Key("Return");
+        m_keyboard->Key("Return");
         m_gameWindow = WaitForGameWindow();
         if (m_gameWindow.Name() != Remaining(0))
             break;
         if (deal == DealAttempts)
             throw EndToEndFailure("every deal left the board whole");
-        Key("alt+F4");
+        m_keyboard->Key("alt+F4");
         WaitForStartButtonFocused();
     }
     ManagedWindow const game = WindowTitled(RemainingPrefix, true);
@@ -235,7 +240,7 @@ void ScreenReaderGame::PlayWholeGameByKeys()
         KeyOutcome const expected = Press(board, key);
         int const countBefore = board.Misplaced();
         std::size_t const since = m_reader->Events().size();
-        Key(key.Name);
+        m_keyboard->Key(key.Name);
         if (step + 1 == route.size()) {
             // The last swap opens the completion box before anything else.
             WaitForEvent("window:activate", since, IsBox, "the completion box");
@@ -277,13 +282,13 @@ void ScreenReaderGame::CloseCompletionBox()
     if (!box.FindByRole("label", CompletionText))
         throw EndToEndFailure("the active box does not say \"" + CompletionText + "\": " + box.Describe());
     ManagedWindow const game = WindowTitled(Remaining(0));
-    std::vector<ManagedWindow> const windows = m_session->Windows().Of(static_cast<pid_t>(m_game->Pid()));
+    std::vector<ManagedWindow> const windows = m_session->Windows().Of(m_game->Pid());
     if (std::none_of(windows.begin(), windows.end(),
             [&](ManagedWindow const& window) { return window.Title == Title && window.TransientFor == game.Id; }))
         throw EndToEndFailure("the completion box does not belong to the game window");
 
     std::size_t const since = m_reader->Events().size();
-    Key("Return");
+    m_keyboard->Key("Return");
     Accessible const focused = WaitForEvent("object:state-changed:focused", since,
         [](Accessible const& source) { return source.Role() == "table" || source.Role() == "table cell"; },
         "the focus back on the board");
@@ -293,24 +298,24 @@ void ScreenReaderGame::CloseCompletionBox()
 
 void ScreenReaderGame::CloseGameWithAltF4()
 {
-    Key("alt+F4");
+    m_keyboard->Key("alt+F4");
     WaitForStartButtonFocused();
 }
 
 void ScreenReaderGame::SeeErrorBoxOwnedByStartWindow()
 {
     std::size_t const since = m_reader->Events().size();
-    Key("ctrl+o");
+    m_keyboard->Key("ctrl+o");
     AnswerFileDialog(m_setting.OutputDir + "/not-a-picture.png");
     Accessible const box = WaitForEvent("window:activate", since, [](Accessible const& source) {
         return IsBox(source) && source.FindByRole("label", "Unknown picture file extension (.png)");
     }, "the error box");
     ManagedWindow const start = WindowTitled(Title);
-    std::vector<ManagedWindow> const windows = m_session->Windows().Of(static_cast<pid_t>(m_game->Pid()));
+    std::vector<ManagedWindow> const windows = m_session->Windows().Of(m_game->Pid());
     if (std::none_of(windows.begin(), windows.end(),
             [&](ManagedWindow const& window) { return window.Id != start.Id && window.TransientFor == start.Id; }))
         throw EndToEndFailure("the error box does not belong to the start window");
-    Key("Return");
+    m_keyboard->Key("Return");
     WaitForStartButtonFocused();
 }
 
@@ -324,16 +329,16 @@ void ScreenReaderGame::OpenLargePictureWithPressAction()
 
 void ScreenReaderGame::ChooseSmallerTilesByKeys()
 {
-    Key("Tab");
-    Key("Up");
+    m_keyboard->Key("Tab");
+    m_keyboard->Key("Up");
     m_reader->WaitFor("the board size " + LargeBoardSize, [&] { return static_cast<bool>(m_startWindow.FindByRole("label", LargeBoardSize)); });
-    Key("shift+Tab");
+    m_keyboard->Key("shift+Tab");
     WaitForStartButtonFocused();
 }
 
 void ScreenReaderGame::SeeLargerBoardWhollyOnScreen()
 {
-    Key("Return");
+    m_keyboard->Key("Return");
     WaitForGameWindow();
     QRect const screen = m_session->Windows().Screen();
     ManagedWindow game;
@@ -352,45 +357,20 @@ void ScreenReaderGame::SeeLargerBoardWhollyOnScreen()
     // Moved in just far enough: against the screen's edge where it had to move.
     if (game.Frame.right() != screen.right() || game.Frame.bottom() != screen.bottom())
         throw EndToEndFailure("the larger game window moved further than it had to: " + Describe(game));
-    Key("alt+F4");
+    m_keyboard->Key("alt+F4");
     WaitForStartButtonFocused();
 }
 
 void ScreenReaderGame::CloseProgramWithAltF4()
 {
-    Key("alt+F4");
-    std::optional<int> const status = m_game->Wait(std::chrono::seconds(20));
-    if (!status)
+    m_keyboard->Key("alt+F4");
+    if (!m_game->Wait(std::chrono::seconds(20)))
         throw EndToEndFailure("the program is still running after its main window closed");
-    if (*status != 0)
-        throw EndToEndFailure("the program ended with status " + std::to_string(*status));
+    if (!m_game->Succeeded())
+        throw EndToEndFailure("the program ended with " + m_game->Ending());
 }
 
-void ScreenReaderGame::Key(std::string const& keys)
-{
-    RunXDoTool({ "key", QString::fromStdString(keys) });
-}
-
-void ScreenReaderGame::Type(QString const& text)
-{
-    RunXDoTool({ "type", "--delay", "5", "--", text });
-}
-
-void ScreenReaderGame::RunXDoTool(QStringList const& arguments)
-{
-    QProcess xdotool;
-    xdotool.setProcessEnvironment(m_session->Environment());
-    xdotool.start(m_setting.XDoTool, arguments);
-    // The program asks the screen reader about every key before it takes it,
-    // so the screen reader has to answer while the keys go in.
-    m_reader->WaitFor("xdotool " + arguments.join(' ').toStdString(),
-        [&] { return xdotool.state() == QProcess::NotRunning || xdotool.waitForFinished(0); });
-    if (xdotool.exitStatus() != QProcess::NormalExit || xdotool.exitCode() != 0)
-        throw EndToEndFailure("xdotool " + arguments.join(' ').toStdString() + " failed: "
-            + xdotool.readAllStandardError().toStdString());
-}
-
-void ScreenReaderGame::AnswerFileDialog(QString const& path)
+void ScreenReaderGame::AnswerFileDialog(std::string const& path)
 {
     Accessible dialog;
     m_reader->WaitFor("the active file dialog", [&] {
@@ -407,8 +387,8 @@ void ScreenReaderGame::AnswerFileDialog(QString const& path)
         Accessible const focused = dialog.Find([](Accessible const& object) { return object.Has("focused"); });
         return focused.Role() == "text";
     });
-    Type(path);
-    Key("Return");
+    m_keyboard->Type(path);
+    m_keyboard->Key("Return");
 }
 
 void ScreenReaderGame::WaitForStartButtonFocused()
@@ -498,7 +478,7 @@ ManagedWindow ScreenReaderGame::WindowTitled(std::string const& title, bool pref
 {
     ManagedWindow found;
     m_reader->WaitFor("a window titled " + title, [&] {
-        for (ManagedWindow const& window : m_session->Windows().Of(static_cast<pid_t>(m_game->Pid()))) {
+        for (ManagedWindow const& window : m_session->Windows().Of(m_game->Pid())) {
             bool const matches = prefix ? window.Title.rfind(title, 0) == 0 : window.Title == title;
             // The start window is the one that belongs to no other.
             if (matches && (title != Title || window.TransientFor == 0)) {

@@ -4,7 +4,7 @@
 #include "DesktopSession.h"
 #include "KeyboardRoute.h"
 #include "ScreenReaderClient.h"
-#include "SessionProcess.h"
+#include "XDoTool.h"
 
 #include <QString>
 
@@ -16,11 +16,11 @@
 // Where the game and the session's programs are.
 struct ScreenReaderSetting {
     // The prefix the program was installed under.
-    QString InstalledTree;
+    std::string InstalledTree;
     // Receives the logs and the pictures.
-    QString OutputDir;
+    std::string OutputDir;
     SessionPrograms Programs;
-    QString XDoTool;
+    std::string XDoTool;
 };
 
 // The installed game played as a blind player plays it, in a desktop session
@@ -42,7 +42,7 @@ public:
     // The program's own output so far, for a failure report.
     std::string ProgramLog() const;
     // Keeps the screen as it is for a failure report; returns the file's path.
-    std::optional<QString> SaveScreen();
+    std::optional<std::string> SaveScreen();
 
 private:
     void StartSession();
@@ -61,11 +61,8 @@ private:
     void SeeLargerBoardWhollyOnScreen();
     void CloseProgramWithAltF4();
 
-    void Key(std::string const& keys);
-    void Type(QString const& text);
-    void RunXDoTool(QStringList const& arguments);
-    // Waits for the file dialog over the start window, then answers it.
-    void AnswerFileDialog(QString const& path);
+    // Waits for the file dialog, then types `path` and presses Return.
+    void AnswerFileDialog(std::string const& path);
     void WaitForStartButtonFocused();
     // The newest event of `type` since event number `since` whose source
     // `match` accepts, once it has come.
@@ -78,12 +75,13 @@ private:
     ManagedWindow WindowTitled(std::string const& title, bool prefix = false);
 
     ScreenReaderSetting m_setting;
-    QString m_smallPicture;
-    QString m_largePicture;
+    std::string m_smallPicture;
+    std::string m_largePicture;
     // Declared in the order they start; destroyed the other way round.
     std::unique_ptr<DesktopSession> m_session;
     std::unique_ptr<ScreenReaderClient> m_reader;
-    std::unique_ptr<SessionProcess> m_game;
+    std::unique_ptr<XDoTool> m_keyboard;
+    std::unique_ptr<ChildProcess> m_game;
     Accessible m_application;
     Accessible m_startWindow;
     Accessible m_gameWindow;

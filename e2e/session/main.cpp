@@ -22,8 +22,8 @@ int main(int argc, char** argv)
     }
     // For the processes and the pictures; the test itself shows nothing.
     QCoreApplication application(argc, argv);
-    QString const output = QDir(argv[2]).absolutePath();
-    QDir().mkpath(output);
+    std::string const output = QDir(argv[2]).absolutePath().toStdString();
+    QDir().mkpath(QString::fromStdString(output));
     ScreenReaderGame game({ argv[1], output, { argv[3], argv[4], argv[5], argv[6] }, argv[7] });
 
     auto const start = std::chrono::steady_clock::now();
@@ -34,12 +34,12 @@ int main(int argc, char** argv)
             (game.*step.Run)();
         } catch (std::exception const& error) {
             std::fprintf(stderr, "FAILED at step \"%s\": %s\n", step.Name, error.what());
-            if (std::optional<QString> const screen = game.SaveScreen())
-                std::fprintf(stderr, "The screen at that moment: %s\n", qPrintable(*screen));
+            if (std::optional<std::string> const screen = game.SaveScreen())
+                std::fprintf(stderr, "The screen at that moment: %s\n", screen->c_str());
             std::string const log = game.ProgramLog();
             if (!log.empty())
                 std::fprintf(stderr, "The program's output:\n%s\n", log.c_str());
-            std::fprintf(stderr, "The session's logs are in %s\n", qPrintable(output));
+            std::fprintf(stderr, "The session's logs are in %s\n", output.c_str());
             return 1;
         }
     }
