@@ -123,7 +123,7 @@ std::string ScreenReaderGame::ProgramLog() const
     return m_game ? m_game->Log() : "";
 }
 
-std::optional<std::string> ScreenReaderGame::SaveScreen()
+std::optional<std::filesystem::path> ScreenReaderGame::SaveScreen()
 {
     if (!m_session)
         return std::nullopt;

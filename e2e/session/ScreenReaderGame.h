@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
@@ -42,7 +43,7 @@ public:
     // The program's own output so far, for a failure report.
     std::string ProgramLog() const;
     // Keeps the screen as it is for a failure report; returns the file's path.
-    std::optional<std::string> SaveScreen();
+    std::optional<std::filesystem::path> SaveScreen();
 
 private:
     void StartSession();
