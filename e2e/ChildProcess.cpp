@@ -5,6 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <csignal>
+
+#include <unistd.h>
+
 namespace {
 
 constexpr std::chrono::seconds GracePeriod(3);
@@ -33,9 +37,11 @@ ChildProcess::ChildProcess(std::string const& program, std::vector<std::string> 
     } else {
         m_process.setStandardErrorFile(Text(m_logPath));
     }
+    m_process.setChildProcessModifier([] { setpgid(0, 0); });
     m_process.start();
     if (!m_process.waitForStarted())
         throw EndToEndFailure("cannot start " + program + ": " + m_process.errorString().toStdString());
+    m_group = static_cast<pid_t>(m_process.processId());
 }
 
 ChildProcess::~ChildProcess()
@@ -85,13 +91,20 @@ std::string ChildProcess::Ending() const
 
 void ChildProcess::Stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
+    if (m_group <= 0)
         return;
-    m_process.terminate();
-    if (!Wait(GracePeriod)) {
-        m_process.kill();
-        Wait(GracePeriod);
+    if (m_process.state() != QProcess::NotRunning) {
+        kill(-m_group, SIGTERM);
+        if (!Wait(GracePeriod)) {
+            kill(-m_group, SIGKILL);
+            Wait(GracePeriod);
+        }
     }
+    // What the program started may outlive it; while any of it runs, the
+    // group's number is still ours. Once it is empty the number is not.
+    if (kill(-m_group, 0) == 0)
+        kill(-m_group, SIGKILL);
+    m_group = 0;
 }
 
 QProcessEnvironment EnvironmentWith(std::vector<std::string> const& changes)

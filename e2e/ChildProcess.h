@@ -12,7 +12,8 @@
 // A program the test runs. What it writes goes to a log file, so a failure can
 // show what the program said. Destroying the object ends the program if it is
 // still running: asked first and forced after a grace period, so that an X
-// server can remove its lock files.
+// server can remove its lock files. The program runs in a process group of its
+// own, and ending it ends whatever it started too (a bus daemon's services).
 class ChildProcess {
 public:
     // Where the program's standard output goes; standard error always goes to the log.
@@ -42,12 +43,15 @@ public:
     bool Succeeded() const;
     std::string Ending() const;
 
-    // Asks the program to end, and forces it after a grace period.
+    // Asks the program and what it started to end, and forces them after a
+    // grace period.
     void Stop();
 
 private:
     QProcess m_process;
     std::string m_logPath;
+    // The program's process group, which it leads; 0 once stopped.
+    pid_t m_group = 0;
 };
 
 // This process's environment with `changes` applied: "NAME=value" sets NAME,

@@ -143,9 +143,12 @@ void EndToEndGame::LaunchFromMenu()
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     // A desktop session's environment: this screen, and nothing of the test
     // run's own (headless platform, scaling) that would change what is shown.
+    // No session bus: without an address the bus library would start one of
+    // its own (dbus-launch), which outlives the test.
     QProcessEnvironment const environment = EnvironmentWith({ "DISPLAY=" + m_screen->Display(), "WAYLAND_DISPLAY",
         "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING",
-        "XDG_RUNTIME_DIR=" + runtime.string(), "PATH=" + bin.string() + ":/usr/bin:/bin" });
+        "XDG_RUNTIME_DIR=" + runtime.string(), "PATH=" + bin.string() + ":/usr/bin:/bin",
+        "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (runtime / "no-session-bus").string() });
     m_program = std::make_unique<ChildProcess>(program.string(), command, environment,
         (m_setting.OutputDir / "program.log").string());
 

@@ -1,8 +1,15 @@
 #include "XDoTool.h"
 
 #include "ChildProcess.h"
+#include "EndToEndFailure.h"
 
 #include <chrono>
+
+namespace {
+
+constexpr std::chrono::seconds Patience(10);
+
+}
 
 XDoTool::XDoTool(std::string program, std::string const& display, std::string logPath)
     : m_program(std::move(program))
@@ -29,5 +36,14 @@ void XDoTool::Type(std::string const& text)
 
 void XDoTool::Run(std::vector<std::string> const& arguments)
 {
-    RunToEnd(m_program, arguments, m_environment, m_logPath, std::chrono::seconds(10));
+    if (!Meanwhile) {
+        RunToEnd(m_program, arguments, m_environment, m_logPath, Patience);
+        return;
+    }
+    ChildProcess xdotool(m_program, arguments, m_environment, m_logPath);
+    auto const deadline = std::chrono::steady_clock::now() + Patience;
+    while (!xdotool.Wait(std::chrono::milliseconds(0)) && std::chrono::steady_clock::now() < deadline)
+        Meanwhile();
+    if (!xdotool.Wait(std::chrono::milliseconds(0)) || !xdotool.Succeeded())
+        throw EndToEndFailure("xdotool " + arguments.front() + " did not succeed: " + xdotool.Log());
 }

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QProcessEnvironment>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ public:
     void Key(std::string const& keys);
     // Types `text` key by key into the window that has the keyboard focus.
     void Type(std::string const& text);
+
+    // Runs again and again while xdotool works, when set: a screen reader's
+    // client is asked about every key before the program gets it, and must
+    // answer meanwhile.
+    std::function<void()> Meanwhile;
 
 private:
     void Run(std::vector<std::string> const& arguments);

@@ -3,7 +3,12 @@
 #include "ErrorBoxText.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTranslator>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,12 +56,44 @@ std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv)
     return application;
 }
 
+// A message box placed as one without an owner is, centred on the screen, and
+// then handed to its owner just before it appears, so that the window manager
+// keeps the two together and gives the owner the focus back afterwards.
+class OwnedMessageBox : public QMessageBox {
+public:
+    OwnedMessageBox(QMessageBox::Icon icon, QString const& text, QWidget* owner)
+        : QMessageBox(icon, QString::fromStdString(Application->Title()), text, QMessageBox::Ok)
+        , m_owner(owner)
+    {
+        setTextFormat(Qt::PlainText);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        if (m_owner && m_owner->windowHandle() && windowHandle())
+            windowHandle()->setTransientParent(m_owner->windowHandle());
+    }
+
+private:
+    QPointer<QWidget> m_owner;
+};
+
 void ShowMessageBoxNow(TMessageBoxIcon icon, std::string const& text)
 {
-    QMessageBox box(icon == TMessageBoxIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-        QString::fromStdString(Application->Title()), QString::fromStdString(text), QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
+    OwnedMessageBox box(icon == TMessageBoxIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
+        QString::fromStdString(text), Application->ModalOwner());
     box.exec();
+}
+
+std::unique_ptr<QTranslator> ToolkitTranslation()
+{
+    auto translation = std::make_unique<QTranslator>();
+    if (!translation->load(QLocale::system(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return nullptr;
+    QCoreApplication::installTranslator(translation.get());
+    return translation;
 }
 
 }
@@ -66,6 +103,7 @@ TApplication::TApplication(int& argc, char** argv)
 {
     if (!QApplication::instance())
         m_ownApplication = OpenDisplay(argc, argv);
+    m_toolkitTexts = ToolkitTranslation();
     QApplication::setQuitOnLastWindowClosed(false);
     Application = this;
 }
@@ -77,6 +115,7 @@ TApplication::~TApplication()
         m_forms.back().Forget();
         m_forms.pop_back();
     }
+    m_toolkitTexts.reset();
     m_ownApplication.reset();
     Application = nullptr;
 }
@@ -99,6 +138,13 @@ void TApplication::AddForm(std::unique_ptr<TForm> form, std::function<void()> fo
     if (!m_mainForm)
         m_mainForm = &created;
     Fire(created.OnCreate);
+}
+
+QWidget* TApplication::ModalOwner() const
+{
+    if (QWidget* const modal = QApplication::activeModalWidget())
+        return modal;
+    return m_mainForm;
 }
 
 int TApplication::Run()

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QApplication;
+class QTranslator;
 
 enum class TMessageBoxIcon { None, Error };
 
@@ -23,7 +24,8 @@ public:
     // Makes this object `Application` and opens the toolkit's application on
     // the display, unless one already exists (a test's), which is then used as
     // it is. When no display can be opened, prints one line to stderr and ends
-    // the program with status 1 instead of the toolkit's abort.
+    // the program with status 1 instead of the toolkit's abort. Loads the
+    // toolkit's translation for the system's language where one is installed.
     TApplication(int& argc, char** argv);
     // Destroys the forms, newest first, setting each one's variable to nullptr,
     // then the toolkit's application if this object opened it.
@@ -54,6 +56,12 @@ public:
 
     TForm* MainForm() const { return m_mainForm; }
 
+    // The window a new modal window belongs to: the innermost modal window
+    // still open, else the main form. The window manager keeps a window with
+    // its owner (stacked above it, minimised with it) and gives the owner the
+    // focus back when the window closes.
+    QWidget* ModalOwner() const;
+
     // Shows the main form and runs the message loop until the main form closes
     // or Terminate is called; returns the loop's exit status.
     int Run();
@@ -81,8 +89,9 @@ public:
     }
 
     // Shows a modal box titled with Title(), with the given icon, `text` and one
-    // OK button, centred on the screen, and returns when the user has closed it.
-    // Tests replace it to record the boxes instead of waiting for a user.
+    // OK button, centred on the screen and owned by ModalOwner(), and returns
+    // when the user has closed it. Tests replace it to record the boxes instead
+    // of waiting for a user.
     std::function<void(TMessageBoxIcon icon, std::string const& text)> MessageBox;
 
 private:
@@ -95,6 +104,9 @@ private:
     void ShowException(std::exception_ptr error);
 
     std::unique_ptr<QApplication> m_ownApplication;
+    // The toolkit's own texts (dialog buttons, the file dialog) in the user's
+    // language; the program's own texts are fixed.
+    std::unique_ptr<QTranslator> m_toolkitTexts;
     std::vector<OwnedForm> m_forms;
     TForm* m_mainForm = nullptr;
     std::string m_title;

@@ -2,6 +2,8 @@
 
 #include "TApplication.h"
 
+#include <QKeyEvent>
+
 TButton::TButton(QWidget* parent)
     : QPushButton(parent)
 {
@@ -16,4 +18,17 @@ std::string TButton::Caption() const
 void TButton::SetCaption(std::string const& caption)
 {
     setText(QString::fromStdString(caption));
+}
+
+void TButton::keyPressEvent(QKeyEvent* event)
+{
+    // The toolkit leaves Enter to a dialog's default button; on the desktop the
+    // program comes from, Enter presses whichever button has the focus.
+    bool const enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter) {
+        QPushButton::keyPressEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat())
+        click();
 }

@@ -5,7 +5,8 @@
 #include <functional>
 #include <string>
 
-// A push button; OnClick runs when it is pressed with the mouse or the keyboard.
+// A push button; OnClick runs when it is pressed with the mouse or the keyboard:
+// Space, Return or the keypad's Enter while it has the focus.
 class TButton : public QPushButton {
 public:
     explicit TButton(QWidget* parent);
@@ -14,4 +15,7 @@ public:
     void SetCaption(std::string const& caption);
 
     std::function<void()> OnClick;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };

@@ -51,6 +51,11 @@ void TDrawGridAnnouncer::CellsChanged()
                 renamed.setChild(child);
                 QAccessible::updateAccessibility(&renamed);
             }
+            if (current[index].Details != m_announced[index].Details) {
+                QAccessibleEvent detailed(&m_grid, QAccessible::DescriptionChanged);
+                detailed.setChild(child);
+                QAccessible::updateAccessibility(&detailed);
+            }
             if (current[index].Selected != m_announced[index].Selected) {
                 QAccessible::State changed;
                 changed.selected = true;

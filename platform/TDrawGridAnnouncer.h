@@ -19,8 +19,8 @@ public:
 
     // The grid is being shown; its owner has set up what it shows by now.
     void GridShown();
-    // The grid is to be repainted: announce the cells whose name or selection
-    // differs from what was announced last.
+    // The grid is to be repainted: announce the cells whose name, details or
+    // selection differ from what was announced last.
     void CellsChanged();
     // The current cell moved; announced while the grid has the focus.
     void CurrentCellMoved();

@@ -27,9 +27,13 @@ QAccessibleInterface* TDrawGridCellAccessible::parent() const
 
 QString TDrawGridCellAccessible::text(QAccessible::Text type) const
 {
-    if (type != QAccessible::Name || !isValid())
+    if (!isValid())
         return {};
-    return QString::fromStdString(m_grid->DescribeCell(m_col, m_row).Name);
+    if (type == QAccessible::Name)
+        return QString::fromStdString(m_grid->DescribeCell(m_col, m_row).Name);
+    if (type == QAccessible::Description)
+        return QString::fromStdString(m_grid->DescribeCell(m_col, m_row).Details);
+    return {};
 }
 
 QRect TDrawGridCellAccessible::rect() const

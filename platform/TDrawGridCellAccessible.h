@@ -8,8 +8,8 @@
 #include <cstdint>
 
 // One cell of a draw grid as assistive technology sees it: its column and row,
-// the owner's name for it, whether it is selected and whether it is the
-// grid's current cell. It stays valid while the grid has such a cell.
+// the owner's name and details for it, whether it is selected and whether it
+// is the grid's current cell. It stays valid while the grid has such a cell.
 class TDrawGridCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
     TDrawGridCellAccessible(TDrawGrid* grid, int32_t col, int32_t row);

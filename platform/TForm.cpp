@@ -2,11 +2,14 @@
 
 #include "TApplication.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QScreen>
+#include <QShortcut>
 #include <QWindow>
 
 #include <fontconfig/fontconfig.h>
@@ -41,6 +44,31 @@ QString AvailableFamily(QString const& wanted)
     return substitute;
 }
 
+// Without this the toolkit sees a plain widget, a "filler" to a screen reader,
+// which then finds no window to read the title of. A window's accessible name
+// is its title.
+QAccessibleInterface* FormAccessible(QString const&, QObject* object)
+{
+    auto* const form = dynamic_cast<TForm*>(object);
+    return form ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
+}
+
+QMargins FrameMargins(QWidget const& window)
+{
+    QRect const client = window.geometry();
+    QRect const frame = window.frameGeometry();
+    return { client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+        frame.bottom() - client.bottom() };
+}
+
+// How far a span starting at `start` of length `length` must move to end
+// inside [low, high], without moving its start before `low`.
+int ShiftInside(int start, int length, int low, int high)
+{
+    int const overflow = std::max(0, start + length - 1 - high);
+    return std::max(low, start - overflow) - start;
+}
+
 }
 
 TForm::TForm()
@@ -48,6 +76,8 @@ TForm::TForm()
     setAttribute(Qt::WA_QuitOnClose, false);
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
+    // One factory serves every form; the toolkit asks it before its own.
+    [[maybe_unused]] static bool const accessible = (QAccessible::installFactory(FormAccessible), true);
 }
 
 TForm::~TForm() = default;
@@ -59,7 +89,14 @@ std::string TForm::Caption() const
 
 void TForm::SetCaption(std::string const& caption)
 {
-    setWindowTitle(QString::fromStdString(caption));
+    QString const title = QString::fromStdString(caption);
+    if (title == windowTitle())
+        return;
+    setWindowTitle(title);
+    // The toolkit does not announce a new title itself, and a screen reader
+    // would go on reading the old one.
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
 }
 
 void TForm::SetClientSize(int32_t width, int32_t height)
@@ -78,8 +115,11 @@ void TForm::SetFont(std::string const& family, int32_t height)
 
 void TForm::ShowModal()
 {
-    // The window the user was working in stays below the modal one.
-    QWidget* const owner = QApplication::activeWindow() ? QApplication::activeWindow() : Application->MainForm();
+    QWidget* const owner = Application->ModalOwner();
+    // Only a dialog window tells the window manager whose it is; the frame's
+    // buttons stay as they are.
+    if (windowType() != Qt::Dialog)
+        setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     setWindowModality(Qt::ApplicationModal);
     if (owner && owner != this) {
         winId();
@@ -94,16 +134,26 @@ void TForm::ShowModal()
     setWindowModality(Qt::NonModal);
 }
 
+void TForm::AddShortCut(std::string const& keys, std::function<void()> action)
+{
+    auto* const shortcut = new QShortcut(QKeySequence(QString::fromStdString(keys)), this);
+    connect(shortcut, &QShortcut::activated, this, [action = std::move(action)] { Application->Invoke(action); });
+}
+
 void TForm::setVisible(bool visible)
 {
     if (visible && isHidden()) {
         Application->Fire(OnShow);
         if (AutoSize)
             ApplyAutoSize();
-        if (Position == TPosition::poDesktopCenter && !m_placed)
+        if (!m_placed && Position == TPosition::poDesktopCenter)
             CentreOnDesktop();
+        else if (m_placed)
+            KeepWithinScreen();
         m_placed = true;
     }
+    if (!visible && isVisible())
+        m_frame = FrameMargins(*this);
     QWidget::setVisible(visible);
     if (!visible && m_modalLoop)
         m_modalLoop->quit();
@@ -131,4 +181,14 @@ void TForm::CentreOnDesktop()
     QSize const window = frameGeometry().size();
     move(desktop.left() + std::max(0, (desktop.width() - window.width()) / 2),
         desktop.top() + std::max(0, (desktop.height() - window.height()) / 2));
+}
+
+void TForm::KeepWithinScreen()
+{
+    QRect const area = screen()->availableGeometry();
+    QRect const outer = geometry().marginsAdded(m_frame);
+    QPoint const shift(ShiftInside(outer.left(), outer.width(), area.left(), area.right()),
+        ShiftInside(outer.top(), outer.height(), area.top(), area.bottom()));
+    if (!shift.isNull())
+        move(pos() + shift);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QWidget>
 
 #include <cstdint>
@@ -20,12 +21,16 @@ enum class TPosition {
 //
 // Events run through Application->Invoke, so an error in one is shown in the
 // error box and the form carries on.
+//
+// Assistive technology (a screen reader) sees a form as a frame named by its
+// caption, and hears when the caption changes.
 class TForm : public QWidget {
 public:
     TForm();
     ~TForm() override;
 
     std::string Caption() const;
+    // Shown in the title bar; a change is announced to assistive technology.
     void SetCaption(std::string const& caption);
 
     int32_t ClientWidth() const { return width(); }
@@ -44,12 +49,20 @@ public:
     bool AutoSize = false;
 
     // Applies to the first showing only: later showings open where the form
-    // was last.
+    // was last, moved in just far enough to lie wholly inside the screen's
+    // available area (its frame included) when its new size would reach past it.
     TPosition Position = TPosition::poDesigned;
 
     // Shows the form and returns when it has been closed. Until then every
-    // other window of the program is disabled for input.
+    // other window of the program is disabled for input. The form belongs to
+    // Application->ModalOwner() meanwhile: the window manager keeps it above
+    // that window and gives that window the focus back when it closes.
     void ShowModal();
+
+    // Runs `action` through Application->Invoke when `keys` ("Ctrl+O") are
+    // pressed while this form is the active window, whichever control has the
+    // focus.
+    void AddShortCut(std::string const& keys, std::function<void()> action);
 
     // Run by TApplication::CreateForm once the form has been constructed.
     std::function<void()> OnCreate;
@@ -67,7 +80,11 @@ protected:
 private:
     void ApplyAutoSize();
     void CentreOnDesktop();
+    void KeepWithinScreen();
 
     bool m_placed = false;
+    // The window manager's frame around the client area when the form was
+    // last shown; none until then, and none without a window manager.
+    QMargins m_frame;
     QEventLoop* m_modalLoop = nullptr;
 };

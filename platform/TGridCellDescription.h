@@ -6,4 +6,5 @@
 struct TGridCellDescription {
     std::string Name;      // spoken for the cell
     bool Selected = false; // the owner's selection, not the grid's current cell
+    std::string Details;   // spoken after the name, when there is more to say
 };

@@ -1,7 +1,9 @@
 #include "TImage.h"
 
 #include "TApplication.h"
+#include "TImageAccessible.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -11,6 +13,13 @@ TImage::TImage(QWidget* parent)
 {
     setFocusPolicy(Qt::NoFocus);
     m_picture.OnChange = [this] { PictureChanged(); };
+    // One factory serves every picture control; the toolkit asks it before its own.
+    [[maybe_unused]] static bool const accessible = (QAccessible::installFactory(TImageAccessible::Create), true);
+}
+
+void TImage::Click()
+{
+    Application->Fire(OnClick);
 }
 
 void TImage::PictureChanged()
@@ -18,6 +27,9 @@ void TImage::PictureChanged()
     m_scaled = QImage();
     m_scaledSize = QSize();
     update();
+    // The accessible name is the picture's size.
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
 }
 
 void TImage::paintEvent(QPaintEvent*)
@@ -64,5 +76,5 @@ void TImage::mouseReleaseEvent(QMouseEvent* event)
     bool const clicked = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     if (clicked)
-        Application->Fire(OnClick);
+        Click();
 }

@@ -9,7 +9,7 @@
 
 // Shows its picture stretched over its whole area, whatever the picture's
 // proportions. While the picture is empty it paints nothing, so whatever lies
-// behind it shows through.
+// behind it shows through. Assistive technology can click it (TImageAccessible).
 class TImage : public QWidget {
 public:
     explicit TImage(QWidget* parent);
@@ -17,8 +17,10 @@ public:
     // Changes to the picture (a load, new pixels) repaint the control.
     TPicture& Picture() { return m_picture; }
 
-    // Runs on a left-button click: pressed and released over the control.
+    // Runs on a left-button click: pressed and released over the control, and
+    // on Click().
     std::function<void()> OnClick;
+    void Click();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -13,6 +13,11 @@ public:
     std::string Caption() const;
     void SetCaption(std::string const& caption);
 
+    // The control this label names: assistive technology (a screen reader)
+    // reads the label as that control's label. None at first.
+    QWidget* FocusControl() const { return buddy(); }
+    void SetFocusControl(QWidget* control) { setBuddy(control); }
+
 protected:
     void changeEvent(QEvent* event) override;
 };

@@ -1,12 +1,34 @@
 #include "TOpenDialog.h"
 
 #include "FileNames.h"
+#include "TApplication.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 
 namespace {
+
+// Return in the file-name field can accept the dialog while the field's
+// completion list is still open. The dialog then hides first and the list
+// closes only when the dialog is destroyed; the window manager's focus for
+// the owner arrives in between, while the toolkit still counts a pop-up as
+// open, and the toolkit drops it: the owner stays without an active window or
+// a focused control, and keys go nowhere. Closing the pop-ups before hiding
+// keeps the order the toolkit expects.
+class PopupClosingFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void done(int result) override
+    {
+        while (QWidget* const popup = QApplication::activePopupWidget()) {
+            if (!popup->close())
+                break;
+        }
+        QFileDialog::done(result);
+    }
+};
 
 QStringList NameFilters(std::string const& filter)
 {
@@ -42,7 +64,7 @@ QString WithDefaultSuffix(QString const& chosen, QString const& suffix)
 
 bool TOpenDialog::Execute()
 {
-    QFileDialog dialog(QApplication::activeWindow());
+    PopupClosingFileDialog dialog(Application->ModalOwner());
     // The toolkit's own dialog, not the desktop's: it behaves the same on every
     // desktop and can be driven by the end-to-end test.
     dialog.setOption(QFileDialog::DontUseNativeDialog);

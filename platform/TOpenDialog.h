@@ -15,9 +15,9 @@ public:
     // "sky" opens as "sky". "jpg", ".jpg" and "*.jpg" all mean ".jpg".
     std::string DefaultExt;
 
-    // Runs the dialog modally over the active window. Returns false when the
-    // user cancels, leaving FileName as it was; else FileName is the chosen
-    // file's absolute path.
+    // Runs the dialog modally, owned by Application->ModalOwner(). Returns
+    // false when the user cancels, leaving FileName as it was; else FileName is
+    // the chosen file's absolute path. The owner has the focus back afterwards.
     bool Execute();
 
     // The last chosen file; the next Execute starts beside it.

@@ -47,6 +47,7 @@ void TGameForm::FormShow()
     m_tileSize = sizing.TileSize;
     int32_t const boardCols = sizing.BoardCols;
     int32_t const boardRows = sizing.BoardRows;
+    m_lastSwap.reset();
     // A picture smaller than one tile gives a board without cells; the grid
     // then shows the one cell it always keeps, empty.
     bool const hasCells = boardCols > 0 && boardRows > 0;
@@ -111,8 +112,10 @@ void TGameForm::MorvaneGridSelectCell(TDrawGrid&, int32_t ACol, int32_t ARow, bo
     if (!GameBoard.IsOnBoard(ACol, ARow))
         return;
     ChoiceOutcome const outcome = GameBoard.ChooseCell(ACol, ARow);
-    if (outcome.Swapped)
+    if (outcome.Swapped) {
+        m_lastSwap = Cell { ACol, ARow };
         ShowRemaining();
+    }
     if (outcome.Repaint)
         MorvaneGrid->Invalidate();
     if (outcome.Completed)
@@ -128,14 +131,20 @@ TGridCellDescription TGameForm::MorvaneGridDescribeCell(int32_t ACol, int32_t AR
 {
     if (!GameBoard.IsOnBoard(ACol, ARow))
         return {};
-    std::string name = "Столбец " + std::to_string(ACol + 1) + ", строка " + std::to_string(ARow + 1);
-    if (GameBoard.IsTileInPlace(ACol, ARow))
-        return { name + ": на месте", false };
-    bool const selected = ACol == GameBoard.SelCol && ARow == GameBoard.SelRow;
-    name += selected ? ": выбрана, не на месте" : ": не на месте";
+    auto const place = [](Cell cell) { return std::to_string(cell.Col + 1) + ", " + std::to_string(cell.Row + 1); };
+    Cell const here { ACol, ARow };
+    TGridCellDescription description;
+    if (m_lastSwap == here)
+        description.Details = RemainingCaption(GameBoard.Remaining);
+    if (GameBoard.IsTileInPlace(ACol, ARow)) {
+        description.Name = place(here) + " на месте";
+        return description;
+    }
+    description.Selected = ACol == GameBoard.SelCol && ARow == GameBoard.SelRow;
+    description.Name = place(here) + (description.Selected ? " выбрана" : "");
     if (std::optional<Cell> const home = GameBoard.HomeOf(GameBoard.CellTile[ACol][ARow]))
-        name += ", здесь фрагмент столбца " + std::to_string(home->Col + 1) + ", строки " + std::to_string(home->Row + 1);
-    return { name, selected };
+        description.Name += (description.Selected ? ", из " : " из ") + place(*home);
+    return description;
 }
 
 void TGameForm::ShowRemaining()

@@ -7,6 +7,7 @@
 #include "TImageList.h"
 
 #include <cstdint>
+#include <optional>
 
 // The game window: each showing deals a new game from the start window's
 // picture, shows the board and takes the player's choices until it is closed.
@@ -30,8 +31,11 @@ private:
     void MorvaneGridDrawCell(TDrawGrid& Sender, int32_t ACol, int32_t ARow, TRect Rect, TGridDrawState State);
     void MorvaneGridSelectCell(TDrawGrid& Sender, int32_t ACol, int32_t ARow, bool& CanSelect);
     void FormClose();
-    // What a screen reader says of a cell: where it is, whether its tile is
-    // home, selected, and where the tile it holds belongs.
+    // What a screen reader says of a cell, short enough to bear a whole row of:
+    // its column and row, then "на месте" for a tile at home, else where the
+    // tile belongs, after "выбрана" for the selected cell ("3, 2 выбрана, из
+    // 5, 7"). The cell where the last swap landed adds the count, so that a
+    // screen reader following the focus speaks it after every swap.
     TGridCellDescription MorvaneGridDescribeCell(int32_t ACol, int32_t ARow) const;
     // The caption shows the count of misplaced cells; the grid's accessible
     // description carries it too, so that a screen reader on the board hears
@@ -42,6 +46,8 @@ private:
 
     // The tile size of the game dealt last.
     int32_t m_tileSize = 0;
+    // Where the last swap of this game landed; none before the first.
+    std::optional<Cell> m_lastSwap;
 
     ClockRandomSource m_clockRandom;
 };

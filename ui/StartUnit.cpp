@@ -50,6 +50,7 @@ TStartForm::TStartForm()
     // Agrees with the initial tile size of 64, though no entry is chosen.
     TileSizeCmbBox->SetText("64x64");
     TileSizeCmbBox->OnChange = [this] { TileSizeCmbBoxChange(); };
+    Label3->SetFocusControl(TileSizeCmbBox);
 
     Label2 = new TLabel(this);
     Label2->move(StartFormLayout::Label2);
@@ -63,6 +64,8 @@ TStartForm::TStartForm()
     PictureOpenDlg.DefaultExt = "*.jpg";
 
     setTabOrder(StartBtn, TileSizeCmbBox);
+    // The keyboard's way to the picture, which takes no focus itself.
+    AddShortCut("Ctrl+O", [this] { SelectedImageClick(); });
     OnCreate = [this] { FormCreate(); };
 }
 

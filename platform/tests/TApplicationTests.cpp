@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,36 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MessageBoxOnScreen,
         BoxCase { [] { Application->Invoke([] { throw Exception("Bitmap image is not valid"); }); },
             QMessageBox::Critical, "Bitmap image is not valid." },
         BoxCase { [] { ShowMessage("Картинка собрана!"); }, QMessageBox::NoIcon, "Картинка собрана!" }));
+
+TEST(MessageBox, belongsToTheWindowThatOpenedItAndOffersOnlyAClosingButton)
+{
+    int argc = 0;
+    TApplication application(argc, nullptr);
+    TForm* mainForm = nullptr;
+    TForm* modal = nullptr;
+    application.CreateForm(mainForm);
+    application.CreateForm(modal);
+    mainForm->show();
+    std::vector<QWindow*> owners;
+    Qt::WindowFlags flags;
+    auto const answerBox = [&](QWidget& box) {
+        owners.push_back(box.windowHandle()->transientParent());
+        flags = box.windowFlags();
+        dynamic_cast<QMessageBox&>(box).button(QMessageBox::Ok)->click();
+    };
+    OnNextModalWindow(answerBox);
+    ShowMessage("from the main form");
+    OnNextModalWindow([&](QWidget& window) {
+        OnNextModalWindow(answerBox);
+        ShowMessage("from the modal form");
+        window.close();
+    });
+    modal->ShowModal();
+
+    EXPECT_EQ(owners, (std::vector<QWindow*> { mainForm->windowHandle(), modal->windowHandle() }));
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+}
 
 class FormThatLooksItselfUp;
 FormThatLooksItselfUp* LookedUpForm = nullptr;

@@ -16,8 +16,9 @@
 
 namespace {
 
-// A 3 x 2 grid of 10-pixel cells whose owner names each cell by its place and
-// selects the cells listed in `selected`.
+// A 3 x 2 grid of 10-pixel cells whose owner names each cell by its place
+// unless `names` says otherwise, adds the details in `details` and selects the
+// cells listed in `selected`.
 class GridAccessibility : public testing::Test {
 protected:
     GridAccessibility()
@@ -29,7 +30,8 @@ protected:
         m_grid.resize(30, 20);
         m_grid.OnDescribeCell = [this](TDrawGrid&, int32_t col, int32_t row) {
             std::string const place = std::to_string(col) + "," + std::to_string(row);
-            return TGridCellDescription { m_names.contains(place) ? m_names.at(place) : place, m_selected.contains(place) };
+            return TGridCellDescription { m_names.contains(place) ? m_names.at(place) : place, m_selected.contains(place),
+                m_details.contains(place) ? m_details.at(place) : "" };
         };
         m_grid.show();
         m_grid.activateWindow();
@@ -43,6 +45,7 @@ protected:
     AccessibilityEvents m_events;
     TDrawGrid m_grid;
     std::map<std::string, std::string> m_names;
+    std::map<std::string, std::string> m_details;
     std::set<std::string> m_selected;
 };
 
@@ -90,13 +93,19 @@ TEST_F(GridAccessibility, invalidatingAnnouncesJustTheCellsWhoseDescriptionChang
     Table();
     m_events.Clear();
     m_names["1,0"] = "renamed";
+    m_details["0,1"] = "more";
     m_selected = { "2,1" };
 
     m_grid.Invalidate();
 
     int const renamed = 1;
+    int const detailed = 1 * 3 + 0;
     int const selected = 1 * 3 + 2;
     EXPECT_EQ(m_events.Take(QAccessible::NameChanged), (std::vector<AnnouncedEvent> { { QAccessible::NameChanged, &m_grid, renamed } }));
+    EXPECT_EQ(m_events.Take(QAccessible::DescriptionChanged),
+        (std::vector<AnnouncedEvent> { { QAccessible::DescriptionChanged, &m_grid, detailed } }));
+    EXPECT_EQ(CellAt(0, 1)->text(QAccessible::Description), "more");
+    EXPECT_EQ(CellAt(1, 0)->text(QAccessible::Description), "");
     EXPECT_EQ(m_events.Take(QAccessible::StateChanged), (std::vector<AnnouncedEvent> { { QAccessible::StateChanged, &m_grid, selected } }));
     EXPECT_EQ(m_events.Take(QAccessible::SelectionAdd), (std::vector<AnnouncedEvent> { { QAccessible::SelectionAdd, &m_grid, selected } }));
 

@@ -1,11 +1,15 @@
+#include "AccessibilityEvents.h"
 #include "ModalWindows.h"
 #include "QtPrinters.h"
 #include "TestApplication.h"
 
 #include "Exception.h"
 
+#include <QAccessibleInterface>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +59,86 @@ TEST(DesktopCentredFormShownAgain, opensWhereItWasLast)
     EXPECT_EQ(form.pos(), QPoint(10, 20));
 }
 
+struct ShownAgainCase {
+    char const* Name;
+    QPoint Last;
+    QSize Client;
+    QPoint Expected;
+};
+
+class FormShownAgainLarger : public testing::TestWithParam<ShownAgainCase> { };
+
+// The offscreen platform's screen is 800 x 800, and it frames a window with 2
+// pixels on every side; the form's position is its frame's.
+TEST_P(FormShownAgainLarger, movesInJustFarEnoughToLieWhollyOnTheScreen)
+{
+    TestApplication application;
+    TForm form;
+    form.Position = TPosition::poDesktopCenter;
+    form.SetClientSize(100, 100);
+    form.show();
+    form.move(GetParam().Last);
+    form.hide();
+
+    form.SetClientSize(GetParam().Client.width(), GetParam().Client.height());
+    form.show();
+
+    EXPECT_EQ(form.pos(), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormShownAgainLarger,
+    testing::Values(ShownAgainCase { "fitsWhereItWas", { 100, 100 }, { 300, 300 }, { 100, 100 } },
+        ShownAgainCase { "fitsExactlyFrameIncluded", { 296, 196 }, { 500, 600 }, { 296, 196 } },
+        ShownAgainCase { "reachesPastTheRight", { 500, 100 }, { 400, 300 }, { 396, 100 } },
+        ShownAgainCase { "reachesPastTheBottom", { 100, 700 }, { 300, 200 }, { 100, 596 } },
+        ShownAgainCase { "reachesPastBoth", { 321, 276 }, { 768, 576 }, { 28, 220 } },
+        ShownAgainCase { "largerThanTheScreen", { 321, 276 }, { 900, 850 }, { 0, 0 } }),
+    [](testing::TestParamInfo<ShownAgainCase> const& shown) { return shown.param.Name; });
+
+TEST(FormForAScreenReader, isAWindowNamedByItsCaptionThatAnnouncesANewCaptionOnly)
+{
+    TestApplication application;
+    AccessibilityEvents events;
+    TForm form;
+    form.SetCaption("Осталось: 5");
+    QAccessibleInterface* const window = QAccessible::queryAccessibleInterface(&form);
+    ASSERT_NE(window, nullptr);
+    events.Clear();
+
+    form.SetCaption("Осталось: 3");
+    form.SetCaption("Осталось: 3");
+
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), "Осталось: 3");
+    EXPECT_EQ(events.Take(QAccessible::NameChanged), (std::vector<AnnouncedEvent> { { QAccessible::NameChanged, &form, -1 } }));
+}
+
+TEST(FormShortCut, runsItsActionWhereverTheFocusIsAndShowsItsErrors)
+{
+    TestApplication application;
+    TForm form;
+    auto* const first = new QWidget(&form);
+    auto* const second = new QWidget(&form);
+    for (QWidget* control : { first, second })
+        control->setFocusPolicy(Qt::StrongFocus);
+    int runs = 0;
+    form.AddShortCut("Ctrl+O", [&] {
+        ++runs;
+        throw Exception("No picture");
+    });
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    for (QWidget* control : { first, second }) {
+        control->setFocus();
+        QTest::keyClick(form.windowHandle(), Qt::Key_O, Qt::ControlModifier);
+    }
+    QTest::keyClick(form.windowHandle(), Qt::Key_O);
+
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(application.Boxes.size(), 2u);
+}
+
 TEST(AutoSizedForm, takesTheExtentOfItsControlsAsSizedByOnShowAndCannotBeResized)
 {
     TestApplication application;
@@ -85,7 +169,7 @@ TEST(FormWhoseOnShowFails, showsTheErrorAndStillOpens)
     EXPECT_EQ(application.Boxes, (std::vector<ShownBox> { { TMessageBoxIcon::Error, "No tiles." } }));
 }
 
-TEST(ModalForm, blocksTheOtherWindowsUntilClosedThenReturns)
+TEST(ModalForm, blocksTheOtherWindowsAndBelongsToItsOwnerUntilClosedThenReturns)
 {
     TForm* owner = nullptr;
     TForm* modal = nullptr;
@@ -96,11 +180,16 @@ TEST(ModalForm, blocksTheOtherWindowsUntilClosedThenReturns)
     bool closed = false;
     modal->OnClose = [&] { closed = true; };
     QWidget* blocking = nullptr;
+    QWindow* modalOwner = nullptr;
+    QWidget* boxOwner = nullptr;
     OnNextModalWindow([&](QWidget& window) {
         blocking = QApplication::activeModalWidget();
+        modalOwner = window.windowHandle()->transientParent();
+        boxOwner = Application->ModalOwner();
         window.close();
     });
 
+    EXPECT_EQ(Application->ModalOwner(), owner);
     modal->ShowModal();
 
     EXPECT_EQ(blocking, modal);
@@ -108,6 +197,10 @@ TEST(ModalForm, blocksTheOtherWindowsUntilClosedThenReturns)
     EXPECT_FALSE(modal->isVisible());
     EXPECT_TRUE(owner->isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(modalOwner, owner->windowHandle());
+    EXPECT_EQ(modal->windowType(), Qt::Dialog) << "only a dialog window tells the window manager whose it is";
+    EXPECT_TRUE(modal->windowFlags().testFlag(Qt::WindowMinimizeButtonHint)) << "its frame keeps its buttons";
+    EXPECT_EQ(boxOwner, modal) << "a box opened from it belongs to it";
 }
 
 }

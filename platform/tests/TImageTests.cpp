@@ -1,3 +1,4 @@
+#include "AccessibilityEvents.h"
 #include "PictureFormats.h"
 #include "TBitmap.h"
 #include "TImage.h"
@@ -6,6 +7,8 @@
 
 #include "Exception.h"
 
+#include <QAccessibleInterface>
+#include <QCoreApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -148,5 +151,41 @@ INSTANTIATE_TEST_SUITE_P(Presses, ImageClick,
         ClickCase { "right", Qt::RightButton, { 60, 30 }, 0 },
         ClickCase { "leftReleasedOutside", Qt::LeftButton, { 150, 30 }, 0 }),
     [](auto const& tested) { return std::string(tested.param.Name); });
+
+TEST(ImageForAScreenReader, isNamedByThePanelBehindItWhileEmptyThenByThePictureSize)
+{
+    TestApplication application;
+    AccessibilityEvents events;
+    TPanel panel(nullptr);
+    panel.SetCaption("Нажми сюда");
+    auto* const image = new TImage(&panel);
+    QAccessibleInterface* const area = QAccessible::queryAccessibleInterface(image);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->role(), QAccessible::Graphic);
+    EXPECT_EQ(area->text(QAccessible::Name), "Нажми сюда");
+    events.Clear();
+
+    image->Picture().Assign(TBitmap(QImage(640, 480, QImage::Format_RGB32)));
+
+    EXPECT_EQ(area->text(QAccessible::Name), "640x480");
+    EXPECT_EQ(events.Take(QAccessible::NameChanged), (std::vector<AnnouncedEvent> { { QAccessible::NameChanged, image, -1 } }));
+}
+
+TEST(ImageForAScreenReader, clicksOnItsPressActionOnceTheCallerHasItsAnswer)
+{
+    TestApplication application;
+    TImage image(nullptr);
+    int clicks = 0;
+    image.OnClick = [&] { ++clicks; };
+    QAccessibleActionInterface* const actions = QAccessible::queryAccessibleInterface(&image)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->actionNames(), QStringList { QAccessibleActionInterface::pressAction() });
+
+    actions->doAction(QAccessibleActionInterface::pressAction());
+
+    EXPECT_EQ(clicks, 0) << "a click opens a modal dialog, which the caller must not wait for";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 1);
+}
 
 }

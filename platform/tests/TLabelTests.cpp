@@ -1,5 +1,8 @@
 #include "TLabel.h"
 
+#include <QAccessibleInterface>
+#include <QLineEdit>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,6 +20,22 @@ TEST(Label, growsWithItsTextAndKeepsItsPlace)
     EXPECT_GT(label.width(), placeholder.width());
     EXPECT_EQ(label.size(), label.sizeHint());
     EXPECT_EQ(label.Caption(), "10000x10000");
+}
+
+TEST(LabelWithAFocusControl, isThatControlsLabelForAScreenReader)
+{
+    QWidget form;
+    auto* const label = new TLabel(&form);
+    label->SetCaption("Размер фрагмента:");
+    auto* const control = new QLineEdit(&form);
+    EXPECT_EQ(label->FocusControl(), nullptr);
+
+    label->SetFocusControl(control);
+
+    EXPECT_EQ(label->FocusControl(), control);
+    auto const labels = QAccessible::queryAccessibleInterface(control)->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front().first->object(), label);
 }
 
 }

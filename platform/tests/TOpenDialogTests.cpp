@@ -3,8 +3,10 @@
 #include "TOpenDialog.h"
 #include "TestApplication.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QMenu>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -66,6 +68,51 @@ TEST_F(PictureDialog, addsTheDefaultExtensionOnlyToANameWithoutOneThatNamesNoFil
         EXPECT_EQ(dialog.FileName(), directory.filePath(c.Opened).toStdString())
             << c.Typed.toStdString() << " beside " << c.Existing.join(", ").toStdString();
     }
+}
+
+// Notes which pop-up is open when the watched window hides.
+class PopupAtHide : public QObject {
+public:
+    QWidget* Open = nullptr;
+    bool Seen = false;
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && !Seen) {
+            Seen = true;
+            Open = QApplication::activePopupWidget();
+        }
+        return false;
+    }
+};
+
+// The completion list of the file name can still be open when Return accepts
+// the dialog; the owner must not get the focus back while it is.
+TEST_F(PictureDialog, closesItsPopUpsBeforeItHidesAndBelongsToTheWindowThatOpenedIt)
+{
+    TForm* owner = nullptr;
+    application->CreateForm(owner);
+    owner->show();
+    QTemporaryDir directory;
+    QWidget* parent = nullptr;
+    PopupAtHide watcher;
+    OnNextModalWindow([&](QWidget& window) {
+        auto& fileDialog = dynamic_cast<QFileDialog&>(window);
+        parent = fileDialog.parentWidget();
+        auto* const completions = new QMenu(&fileDialog);
+        completions->addAction("holiday.jpg");
+        completions->popup(fileDialog.mapToGlobal(QPoint(10, 10)));
+        ASSERT_EQ(QApplication::activePopupWidget(), completions);
+        fileDialog.installEventFilter(&watcher);
+        fileDialog.selectFile(directory.filePath("holiday.jpg"));
+        static_cast<QDialog&>(fileDialog).accept();
+    });
+
+    ASSERT_TRUE(dialog.Execute());
+
+    EXPECT_TRUE(watcher.Seen);
+    EXPECT_EQ(watcher.Open, nullptr);
+    EXPECT_EQ(parent, owner);
 }
 
 }

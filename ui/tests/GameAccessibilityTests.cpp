@@ -26,7 +26,7 @@ protected:
 
 }
 
-TEST_F(GameForScreenReader, eachCellTellsItsPlaceWhetherItsTileIsHomeAndWhereItsTileBelongs)
+TEST_F(GameForScreenReader, eachCellTellsItsPlaceAndWhetherItsTileIsHomeOrWhereItBelongs)
 {
     ASSERT_NE(Board()->tableInterface(), nullptr);
     EXPECT_EQ(Board()->text(QAccessible::Name), "Игровое поле");
@@ -39,16 +39,17 @@ TEST_F(GameForScreenReader, eachCellTellsItsPlaceWhetherItsTileIsHomeAndWhereIts
         std::string Name;
     };
     for (Case const& cell : std::vector<Case> {
-             { 0, 0, "Столбец 1, строка 1: не на месте, здесь фрагмент столбца 2, строки 2" },
-             { 1, 0, "Столбец 2, строка 1: на месте" },
-             { 0, 1, "Столбец 1, строка 2: на месте" },
-             { 1, 1, "Столбец 2, строка 2: не на месте, здесь фрагмент столбца 1, строки 1" },
+             { 0, 0, "1, 1 из 2, 2" },
+             { 1, 0, "2, 1 на месте" },
+             { 0, 1, "1, 2 на месте" },
+             { 1, 1, "2, 2 из 1, 1" },
          }) {
         SCOPED_TRACE(cell.Name);
         EXPECT_EQ(NameOf(cell.Col, cell.Row), cell.Name);
         EXPECT_EQ(CellAt(cell.Col, cell.Row)->tableCellInterface()->columnIndex(), cell.Col);
         EXPECT_EQ(CellAt(cell.Col, cell.Row)->tableCellInterface()->rowIndex(), cell.Row);
         EXPECT_FALSE(CellAt(cell.Col, cell.Row)->state().selected);
+        EXPECT_EQ(CellAt(cell.Col, cell.Row)->text(QAccessible::Description), "") << "no swap yet";
     }
 }
 
@@ -60,7 +61,7 @@ TEST_F(GameForScreenReader, choosingAMisplacedCellSelectsItAndChoosingItAgainLet
     Click(0, 0);
 
     EXPECT_TRUE(CellAt(0, 0)->state().selected);
-    EXPECT_EQ(NameOf(0, 0), "Столбец 1, строка 1: выбрана, не на месте, здесь фрагмент столбца 2, строки 2");
+    EXPECT_EQ(NameOf(0, 0), "1, 1 выбрана, из 2, 2");
     EXPECT_EQ(Announced(QAccessible::SelectionAdd), std::vector { AboutCell(QAccessible::SelectionAdd, 0, 0) });
     EXPECT_EQ(Announced(QAccessible::NameChanged), std::vector { AboutCell(QAccessible::NameChanged, 0, 0) });
 
@@ -70,7 +71,7 @@ TEST_F(GameForScreenReader, choosingAMisplacedCellSelectsItAndChoosingItAgainLet
     EXPECT_EQ(Announced(QAccessible::SelectionRemove), std::vector { AboutCell(QAccessible::SelectionRemove, 0, 0) });
 }
 
-TEST_F(GameForScreenReader, aSwapAnnouncesBothCellsComingHomeAndTheNewCount)
+TEST_F(GameForScreenReader, aSwapAnnouncesBothCellsComingHomeAndTheCellItLandedOnTellsTheNewCount)
 {
     Board();
     Click(1, 1);
@@ -78,13 +79,19 @@ TEST_F(GameForScreenReader, aSwapAnnouncesBothCellsComingHomeAndTheNewCount)
 
     Click(0, 0);
 
-    EXPECT_EQ(NameOf(0, 0), "Столбец 1, строка 1: на месте");
-    EXPECT_EQ(NameOf(1, 1), "Столбец 2, строка 2: на месте");
+    EXPECT_EQ(NameOf(0, 0), "1, 1 на месте");
+    EXPECT_EQ(NameOf(1, 1), "2, 2 на месте");
+    EXPECT_EQ(CellAt(0, 0)->text(QAccessible::Description), "Осталось: 0");
+    EXPECT_EQ(CellAt(1, 1)->text(QAccessible::Description), "");
     EXPECT_FALSE(CellAt(1, 1)->state().selected);
     EXPECT_EQ(Announced(QAccessible::NameChanged),
-        (std::vector { AboutCell(QAccessible::NameChanged, 0, 0), AboutCell(QAccessible::NameChanged, 1, 1) }));
+        (std::vector<AnnouncedEvent> { { QAccessible::NameChanged, GameForm, -1 }, AboutCell(QAccessible::NameChanged, 0, 0),
+            AboutCell(QAccessible::NameChanged, 1, 1) }))
+        << "the window's new caption first";
     EXPECT_EQ(Announced(QAccessible::SelectionRemove), std::vector { AboutCell(QAccessible::SelectionRemove, 1, 1) });
     EXPECT_EQ(Board()->text(QAccessible::Description), "Осталось: 0");
     EXPECT_EQ(Announced(QAccessible::DescriptionChanged),
-        (std::vector<AnnouncedEvent> { { QAccessible::DescriptionChanged, GameForm->MorvaneGrid, -1 } }));
+        (std::vector<AnnouncedEvent> { { QAccessible::DescriptionChanged, GameForm->MorvaneGrid, -1 },
+            AboutCell(QAccessible::DescriptionChanged, 0, 0) }));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(GameForm)->text(QAccessible::Name), "Осталось: 0");
 }

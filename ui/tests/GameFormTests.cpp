@@ -309,7 +309,9 @@ TEST_F(GameWindow, aSmallerNextBoardOpensWhereTheWindowWasWithTheCurrentCellPull
     ScriptShuffle(SwapsFirst({ { { 11, 8 }, { 5, 3 } } }));
     PlayAGame([&] {
         Click({ 11, 8 });
-        GameForm->move(30, 40);
+        // Where the next, 768-pixel-wide window still fits on the 800-pixel
+        // screen, its frame included.
+        GameForm->move(20, 40);
     });
     int32_t const leftInCorner = GameForm->GameBoard.CellTile[11][8];
     LoadPicture(Picture(800, 600), 128);
@@ -321,7 +323,7 @@ TEST_F(GameWindow, aSmallerNextBoardOpensWhereTheWindowWasWithTheCurrentCellPull
         size = GameForm->size();
     });
 
-    EXPECT_EQ(place, QPoint(30, 40));
+    EXPECT_EQ(place, QPoint(20, 40));
     EXPECT_EQ(size, QSize(6 * 128, 4 * 128));
     EXPECT_EQ(GameForm->MorvaneGrid->Col(), 5);
     EXPECT_EQ(GameForm->MorvaneGrid->Row(), 3);

@@ -2,8 +2,10 @@
 #include "ModalWindows.h"
 #include "StartWindowFixture.h"
 
+#include <QAccessibleInterface>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
 
 namespace {
@@ -43,8 +45,12 @@ TEST_F(PictureClick, cancelledChangesNothing)
 
 TEST_F(PictureClick, showsThePictureItsSizeAndTheBoard)
 {
+    QAccessibleInterface* const pictureArea = QAccessible::queryAccessibleInterface(StartForm->SelectedImage);
+    EXPECT_EQ(pictureArea->text(QAccessible::Name), "Нажми сюда") << "what shows there while it is empty";
+
     ClickPictureAndChoose(PicturePath());
 
+    EXPECT_EQ(pictureArea->text(QAccessible::Name), "1000x500");
     EXPECT_TRUE(StartForm->Sizing.HasPicture());
     EXPECT_EQ(StartForm->SizeLbl->Caption(), "1000x500");
     EXPECT_EQ(StartForm->TileLbl->Caption(), "12x7");
@@ -53,6 +59,53 @@ TEST_F(PictureClick, showsThePictureItsSizeAndTheBoard)
     EXPECT_NEAR(shown.green(), 40, 4);
     EXPECT_TRUE(application.Boxes.empty());
 }
+
+// The keyboard's and a screen reader's ways to the picture do what a click
+// does. The keys go through the window, as the window system delivers them;
+// the dialog is answered directly, since typing into it is tested above.
+struct OtherWayCase {
+    char const* Name;
+    std::function<void()> Choose;
+};
+
+class PictureChosenAnotherWay : public PictureClick, public testing::WithParamInterface<OtherWayCase> { };
+
+TEST_P(PictureChosenAnotherWay, loadsThePictureAsAClickDoes)
+{
+    StartForm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(StartForm));
+    OnNextModalWindow([this](QWidget& window) {
+        auto& dialog = dynamic_cast<QFileDialog&>(window);
+        dialog.selectFile(PicturePath());
+        static_cast<QDialog&>(dialog).accept();
+    });
+
+    GetParam().Choose();
+
+    EXPECT_TRUE(QTest::qWaitFor([] { return StartForm->Sizing.HasPicture(); }));
+    EXPECT_EQ(StartForm->SizeLbl->Caption(), "1000x500");
+    EXPECT_EQ(StartForm->TileLbl->Caption(), "12x7");
+    EXPECT_TRUE(application.Boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PictureChosenAnotherWay,
+    testing::Values(
+        OtherWayCase { "ControlOWithStartFocused",
+            [] {
+                StartForm->StartBtn->setFocus();
+                QTest::keyClick(StartForm->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+            } },
+        OtherWayCase { "ControlOInTheTileSizeBox",
+            [] {
+                StartForm->TileSizeCmbBox->setFocus();
+                QTest::keyClick(StartForm->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+            } },
+        OtherWayCase { "PressActionOfThePictureArea",
+            [] {
+                QAccessibleInterface* const area = QAccessible::queryAccessibleInterface(StartForm->SelectedImage);
+                area->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            } }),
+    [](testing::TestParamInfo<OtherWayCase> const& way) { return way.param.Name; });
 
 TEST_F(PictureClick, thatFailsShowsTheErrorAndKeepsTheEarlierPicturesNumbers)
 {

@@ -3,6 +3,7 @@
 #include "QtPrinters.h"
 #include "StartWindowFixture.h"
 
+#include <QAccessibleInterface>
 #include <QLineEdit>
 
 namespace {
@@ -70,6 +71,14 @@ TEST_F(StartWindow, tabMovesBetweenStartAndTheTileSizeBoxOnly)
     EXPECT_EQ(QApplication::focusWidget(), StartForm->TileSizeCmbBox);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), StartForm->StartBtn);
+}
+
+TEST_F(StartWindow, theTileSizeLabelNamesTheTileSizeBoxForAScreenReader)
+{
+    EXPECT_EQ(StartForm->Label3->FocusControl(), StartForm->TileSizeCmbBox);
+    auto const labels = QAccessible::queryAccessibleInterface(StartForm->TileSizeCmbBox)->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front().first->text(QAccessible::Name), "Размер фрагмента:");
 }
 
 struct EntryCase {

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Accessible.h"
+#include "DesktopSession.h"
+#include "KeyboardRoute.h"
+#include "ScreenReaderClient.h"
+#include "XDoTool.h"
+
+#include <QString>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+// Where the game and the session's programs are.
+struct ScreenReaderSetting {
+    // The prefix the program was installed under.
+    std::string InstalledTree;
+    // Receives the logs and the pictures.
+    std::string OutputDir;
+    SessionPrograms Programs;
+    std::string XDoTool;
+};
+
+// The installed game played as a blind player plays it, in a desktop session
+// of its own under the openbox window manager and a Russian locale: keyboard
+// only, guided by what the program tells a screen reader over the
+// accessibility bus. Each step either does what it says or throws, saying what
+// it saw instead.
+class ScreenReaderGame {
+public:
+    explicit ScreenReaderGame(ScreenReaderSetting setting);
+    ~ScreenReaderGame();
+
+    struct Step {
+        char const* Name;
+        void (ScreenReaderGame::*Run)();
+    };
+    static std::span<Step const> Steps();
+
+    // The program's own output so far, for a failure report.
+    std::string ProgramLog() const;
+    // Keeps the screen as it is for a failure report; returns the file's path.
+    std::optional<std::filesystem::path> SaveScreen();
+
+private:
+    void StartSession();
+    void LaunchGame();
+    void FindStartWindow();
+    void OpenDialogWithControlO();
+    void TypeSmallPicturePath();
+    void ChooseLargestTilesByKeys();
+    void PressStartWithReturn();
+    void PlayWholeGameByKeys();
+    void CloseCompletionBox();
+    void CloseGameWithAltF4();
+    void SeeErrorBoxOwnedByStartWindow();
+    void OpenLargePictureWithPressAction();
+    void ChooseSmallerTilesByKeys();
+    void SeeLargerBoardWhollyOnScreen();
+    void CloseProgramWithAltF4();
+
+    // Waits for the file dialog, then types `path` and presses Return.
+    void AnswerFileDialog(std::string const& path);
+    void WaitForStartButtonFocused();
+    // The newest event of `type` since event number `since` whose source
+    // `match` accepts, once it has come.
+    Accessible WaitForEvent(std::string const& type, std::size_t since, std::function<bool(Accessible const&)> const& match,
+        std::string const& awaited);
+    Accessible WaitForGameWindow();
+    BoardReading ReadBoard();
+    // The program's managed X window titled `title`, or with a title starting
+    // with it when `prefix` holds.
+    ManagedWindow WindowTitled(std::string const& title, bool prefix = false);
+
+    ScreenReaderSetting m_setting;
+    std::string m_smallPicture;
+    std::string m_largePicture;
+    // Declared in the order they start; destroyed the other way round.
+    std::unique_ptr<DesktopSession> m_session;
+    std::unique_ptr<ScreenReaderClient> m_reader;
+    std::unique_ptr<XDoTool> m_keyboard;
+    std::unique_ptr<ChildProcess> m_game;
+    Accessible m_application;
+    Accessible m_startWindow;
+    Accessible m_gameWindow;
+    Accessible m_board;
+    ManagedWindow m_firstGameWindow;
+};
