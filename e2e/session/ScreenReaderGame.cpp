@@ -152,8 +152,9 @@ void ScreenReaderGame::LaunchGame()
 {
     QProcessEnvironment environment = m_session->Environment();
     environment.insert("LANG", "ru_RU.UTF-8");
+    // Installed where Debian puts games.
     m_game = std::make_unique<ChildProcess>(
-        m_setting.InstalledTree + "/bin/morvane", std::vector<std::string> {}, environment, m_setting.OutputDir + "/game.log");
+        m_setting.InstalledTree + "/games/morvane", std::vector<std::string> {}, environment, m_setting.OutputDir + "/game.log");
     m_application = m_reader->ApplicationOf(m_game->Pid());
 }
 
