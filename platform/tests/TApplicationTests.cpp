@@ -60,9 +60,7 @@ TEST(ErrorInAHandlerOfAnyKind, isShownAsAnErrorToo)
 
     application->Invoke([] { throw 42; });
 
-    ASSERT_EQ(application.Boxes.size(), 1u);
-    EXPECT_EQ(application.Boxes[0].Icon, TMessageBoxIcon::Error);
-    EXPECT_FALSE(application.Boxes[0].Text.empty());
+    EXPECT_EQ(application.Boxes, (std::vector<ShownBox> { { TMessageBoxIcon::Error, "An unexpected error occurred." } }));
 }
 
 struct BoxCase {
