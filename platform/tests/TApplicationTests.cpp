@@ -177,9 +177,7 @@ TEST(Run, showsOnlyTheMainFormAndEndsWhenTheMainFormCloses)
 {
     TForm* mainForm = nullptr;
     TForm* otherForm = nullptr;
-    TestApplication application;
-    application->CreateForm(mainForm);
-    application->CreateForm(otherForm);
+    TestApplication application { mainForm, otherForm };
     bool mainShown = false;
     bool otherShown = true;
     QTimer::singleShot(0, [&] {

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -265,11 +266,13 @@ TEST_F(GridTest, stepsBeyondTheEdgeComeEverySixtyMillisecondsOnAverage)
     qint64 const movedAt = m_clock.elapsed();
 
     DragTo(m_grid, { (Steps + 1) * CellSize + 20, 5 });
-    (void)QTest::qWaitFor([&] { return m_reports.size() >= static_cast<std::size_t>(Steps); }, static_cast<int>(Steps * 3 * PromisedMilliseconds) + 1000);
+    (void)QTest::qWaitFor([&] { return m_reports.size() >= static_cast<std::size_t>(Steps); },
+        static_cast<int>(Steps * 3 * PromisedMilliseconds) + 1000);
 
     ASSERT_EQ(m_reports.size(), static_cast<std::size_t>(Steps));
     EXPECT_EQ(m_reports.back(), (Cell { Steps, 0 }));
     double const pace = static_cast<double>(m_reportTimes.back() - movedAt) / Steps;
+    RecordProperty("averageStepMilliseconds", std::to_string(pace));
     EXPECT_GE(pace, PromisedMilliseconds / 2);
     EXPECT_LE(pace, PromisedMilliseconds * 3);
 }

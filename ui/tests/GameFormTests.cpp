@@ -54,8 +54,6 @@ class GameWindow : public testing::Test {
 protected:
     GameWindow()
     {
-        m_application->CreateForm(StartForm);
-        m_application->CreateForm(GameForm);
         GameForm->GameRandom = &m_random;
         m_application->MessageBox = [this](TMessageBoxIcon, std::string const& text) {
             m_messages.push_back({ text, GameForm->Caption() });
@@ -94,7 +92,7 @@ protected:
 
     ScriptedRandomSource m_random;
     // After the random source: the windows go before what they draw from.
-    TestApplication m_application;
+    TestApplication m_application { StartForm, GameForm };
     std::vector<ShownMessage> m_messages;
 };
 

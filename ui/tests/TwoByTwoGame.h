@@ -23,8 +23,6 @@ protected:
     TwoByTwoGame()
         : m_random({ 0, 0, 1, 1 })
     {
-        m_application->CreateForm(StartForm);
-        m_application->CreateForm(GameForm);
         GameForm->GameRandom = &m_random;
         StartForm->SelectedImage->Picture().Assign(TBitmap(Picture));
         StartForm->Sizing.SetPicture(Picture.width(), Picture.height());
@@ -54,5 +52,5 @@ protected:
     QImage const Picture = MakePicture();
     ScriptedRandomSource m_random;
     // After the random source: the windows go before what they draw from.
-    TestApplication m_application;
+    TestApplication m_application { StartForm, GameForm };
 };
