@@ -14,15 +14,43 @@ namespace {
 // Columns are summed a stripe at a time, so the sums stay in the processor's
 // cache and a picture of any width needs the same small buffer.
 constexpr int StripeColumns = 4096;
-constexpr int Channels = 3; // red, green, blue
 
 // A 32-bit column sum of 8-bit channels holds this many rows without
 // overflowing; a taller run of rows is handed on in parts.
 constexpr int64_t MaxRowsPerColumnSum = (int64_t { 1 } << 24);
 
+// Where a column's sums of red, green and blue are among its sums. Pictures
+// of 8-bit channels are summed byte by byte as they lie in memory, alpha or
+// padding included, which the compiler turns into wide additions.
+struct SumLayout {
+    int PerColumn;
+    int Red;
+    int Green;
+    int Blue;
+};
+
+constexpr SumLayout RgbSums { 3, 0, 1, 2 };
+// A 32-bit pixel 0xAARRGGBB as its bytes lie in memory.
+constexpr SumLayout Rgb32Sums = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? SumLayout { 4, 2, 1, 0 } : SumLayout { 4, 1, 2, 3 };
+
+// Adds `count` bytes to as many sums.
+void AddBytes(uchar const* __restrict bytes, int count, uint32_t* __restrict sums)
+{
+    // Blocks of a fixed length are what the compiler widens at every level of
+    // optimisation.
+    constexpr int Block = 16;
+    int i = 0;
+    for (; i + Block <= count; i += Block) {
+        for (int k = 0; k < Block; ++k)
+            sums[i + k] += bytes[i + k];
+    }
+    for (; i < count; ++i)
+        sums[i] += bytes[i];
+}
+
 // Adds the channels of a stripe of one row of the picture, read in the
-// picture's own pixel format, to a column sum per channel. Formats the game's
-// pictures seldom come in are converted a stripe of a row at a time.
+// picture's own pixel format, to the column sums. Formats the game's pictures
+// seldom come in are converted a stripe of a row at a time.
 class RowReader {
 public:
     RowReader(QImage const& picture, TColor face)
@@ -40,16 +68,16 @@ public:
         }
     }
 
-    // Adds pixels [first, first + count) of row y to sums, Channels per pixel.
+    SumLayout Layout() const { return m_picture.format() == QImage::Format_RGB32 ? Rgb32Sums : RgbSums; }
+
+    // Adds pixels [first, first + count) of row y to the sums, in Layout().
     void Add(int y, int first, int count, uint32_t* sums) const
     {
         uchar const* const row = m_picture.constScanLine(y);
         switch (m_picture.format()) {
         case QImage::Format_RGB888:
-            AddBytes(row + qsizetype { first } * Channels, count, sums);
-            return;
         case QImage::Format_RGB32:
-            AddOpaque(reinterpret_cast<QRgb const*>(row) + first, count, sums);
+            AddBytes(row + qsizetype { first } * Layout().PerColumn, count * Layout().PerColumn, sums);
             return;
         case QImage::Format_ARGB32:
             AddOverFace(reinterpret_cast<QRgb const*>(row) + first, count, sums);
@@ -64,36 +92,23 @@ public:
     }
 
 private:
-    static void AddBytes(uchar const* bytes, int count, uint32_t* sums)
-    {
-        for (int i = 0; i < count * Channels; ++i)
-            sums[i] += bytes[i];
-    }
-
-    static void AddOpaque(QRgb const* pixels, int count, uint32_t* sums)
-    {
-        for (int i = 0; i < count; ++i) {
-            sums[i * Channels] += static_cast<uint32_t>(qRed(pixels[i]));
-            sums[i * Channels + 1] += static_cast<uint32_t>(qGreen(pixels[i]));
-            sums[i * Channels + 2] += static_cast<uint32_t>(qBlue(pixels[i]));
-        }
-    }
-
     void AddOverFace(QRgb const* pixels, int count, uint32_t* sums) const
     {
         for (int i = 0; i < count; ++i) {
             QRgb const pixel = OverFace(pixels[i], m_face);
-            AddOpaque(&pixel, 1, sums + i * Channels);
+            sums[i * 3] += static_cast<uint32_t>(qRed(pixel));
+            sums[i * 3 + 1] += static_cast<uint32_t>(qGreen(pixel));
+            sums[i * 3 + 2] += static_cast<uint32_t>(qBlue(pixel));
         }
     }
 
     void AddIndexes(uchar const* indexes, int count, uint32_t* sums) const
     {
         for (int i = 0; i < count; ++i) {
-            std::array<uint32_t, Channels> const& colour = m_palette[indexes[i]];
-            sums[i * Channels] += colour[0];
-            sums[i * Channels + 1] += colour[1];
-            sums[i * Channels + 2] += colour[2];
+            std::array<uint32_t, 3> const& colour = m_palette[indexes[i]];
+            sums[i * 3] += colour[0];
+            sums[i * 3 + 1] += colour[1];
+            sums[i * 3 + 2] += colour[2];
         }
     }
 
@@ -109,7 +124,7 @@ private:
 
     QImage const& m_picture;
     TColor m_face;
-    std::array<std::array<uint32_t, Channels>, 256> m_palette {};
+    std::array<std::array<uint32_t, 3>, 256> m_palette {};
 };
 
 // One row of the result as it is summed. Source and result pixels are measured
@@ -117,10 +132,11 @@ private:
 // spans t units and a result pixel s, so every weight is a whole number.
 class ResultRow {
 public:
-    ResultRow(int64_t sourceWidth, int64_t width)
+    ResultRow(int64_t sourceWidth, int64_t width, SumLayout layout)
         : m_sourceWidth(sourceWidth)
         , m_width(width)
-        , m_sums(static_cast<std::size_t>(width * Channels))
+        , m_layout(layout)
+        , m_sums(static_cast<std::size_t>(width * 3))
     {
     }
 
@@ -133,7 +149,7 @@ public:
         for (int i = 0; i < count; ++i) {
             int64_t const left = (first + i) * m_width;
             int64_t const right = left + m_width;
-            uint32_t const* const column = columnSums + i * Channels;
+            uint32_t const* const column = columnSums + i * m_layout.PerColumn;
             int64_t const inside = std::min(right, boundary) - left;
             AddColumn(x, column, rowWeight * static_cast<uint64_t>(inside));
             if (right >= boundary) {
@@ -150,7 +166,7 @@ public:
     void Write(QRgb* line, uint64_t total)
     {
         for (int64_t x = 0; x < m_width; ++x) {
-            uint64_t const* const pixel = &m_sums[static_cast<std::size_t>(x * Channels)];
+            uint64_t const* const pixel = &m_sums[static_cast<std::size_t>(x * 3)];
             line[x] = qRgb(static_cast<int>((pixel[0] + total / 2) / total), static_cast<int>((pixel[1] + total / 2) / total),
                 static_cast<int>((pixel[2] + total / 2) / total));
         }
@@ -160,15 +176,47 @@ public:
 private:
     void AddColumn(int64_t x, uint32_t const* column, uint64_t weight)
     {
-        uint64_t* const pixel = &m_sums[static_cast<std::size_t>(x * Channels)];
-        for (int c = 0; c < Channels; ++c)
-            pixel[c] += weight * column[c];
+        uint64_t* const pixel = &m_sums[static_cast<std::size_t>(x * 3)];
+        pixel[0] += weight * column[m_layout.Red];
+        pixel[1] += weight * column[m_layout.Green];
+        pixel[2] += weight * column[m_layout.Blue];
     }
 
     int64_t m_sourceWidth;
     int64_t m_width;
-    std::vector<uint64_t> m_sums;
+    SumLayout m_layout;
+    std::vector<uint64_t> m_sums; // red, green and blue of each pixel
 };
+
+// Adds columns [first, first + count) of the rows under one result row, which
+// spans units [top, bottom) of a picture's height of `height` result rows, to
+// `row`. Whole rows are summed together and weighted once; a row the result
+// row covers only in part is weighted alone.
+void AddBand(RowReader const& reader, std::span<uint32_t> sums, int64_t first, int count, int64_t top, int64_t bottom,
+    int64_t height, ResultRow& row)
+{
+    int64_t wholeRows = 0;
+    auto const handOn = [&](int64_t weight) {
+        row.Add(sums.data(), first, count, static_cast<uint64_t>(weight));
+        std::ranges::fill(sums, 0);
+    };
+    for (int64_t y = top / height; y * height < bottom; ++y) {
+        int64_t const weight = std::min((y + 1) * height, bottom) - std::max(y * height, top);
+        if (weight < height && wholeRows > 0) {
+            handOn(height);
+            wholeRows = 0;
+        }
+        reader.Add(static_cast<int>(y), static_cast<int>(first), count, sums.data());
+        if (weight < height) {
+            handOn(weight);
+        } else if (++wholeRows == MaxRowsPerColumnSum) {
+            handOn(height);
+            wholeRows = 0;
+        }
+    }
+    if (wholeRows > 0)
+        handOn(height);
+}
 
 }
 
@@ -180,41 +228,16 @@ QImage ReducePicture(QImage const& picture, QSize size, TColor face)
 
     QImage result(size, QImage::Format_RGB32);
     RowReader const reader(picture, face);
-    ResultRow row(sourceWidth, width);
-    std::vector<uint32_t> columnSums(static_cast<std::size_t>(StripeColumns * Channels));
-    uint64_t const total = static_cast<uint64_t>(sourceWidth * sourceHeight);
-
+    int const perColumn = reader.Layout().PerColumn;
+    ResultRow row(sourceWidth, width, reader.Layout());
+    std::vector<uint32_t> columnSums(static_cast<std::size_t>(StripeColumns * perColumn));
     for (int64_t y = 0; y < height; ++y) {
-        // Result row y spans units [top, bottom) of the picture's height.
-        int64_t const top = y * sourceHeight, bottom = top + sourceHeight;
         for (int64_t first = 0; first < sourceWidth; first += StripeColumns) {
             int const count = static_cast<int>(std::min<int64_t>(StripeColumns, sourceWidth - first));
-            std::span const sums(columnSums.data(), static_cast<std::size_t>(count * Channels));
-            // Whole rows are summed together and weighted once; a row the
-            // result row covers in part is weighted alone.
-            int64_t wholeRows = 0;
-            auto const handOn = [&](uint64_t weight) {
-                row.Add(sums.data(), first, count, weight);
-                std::ranges::fill(sums, 0);
-            };
-            for (int64_t sourceY = top / height; sourceY * height < bottom; ++sourceY) {
-                int64_t const weight = std::min((sourceY + 1) * height, bottom) - std::max(sourceY * height, top);
-                if (weight < height && wholeRows > 0) {
-                    handOn(static_cast<uint64_t>(height));
-                    wholeRows = 0;
-                }
-                reader.Add(static_cast<int>(sourceY), static_cast<int>(first), count, sums.data());
-                if (weight < height) {
-                    handOn(static_cast<uint64_t>(weight));
-                } else if (++wholeRows == MaxRowsPerColumnSum) {
-                    handOn(static_cast<uint64_t>(height));
-                    wholeRows = 0;
-                }
-            }
-            if (wholeRows > 0)
-                handOn(static_cast<uint64_t>(height));
+            AddBand(reader, std::span(columnSums.data(), static_cast<std::size_t>(count * perColumn)), first, count,
+                y * sourceHeight, (y + 1) * sourceHeight, height, row);
         }
-        row.Write(reinterpret_cast<QRgb*>(result.scanLine(static_cast<int>(y))), total);
+        row.Write(reinterpret_cast<QRgb*>(result.scanLine(static_cast<int>(y))), static_cast<uint64_t>(sourceWidth * sourceHeight));
     }
     return result;
 }

@@ -12,7 +12,8 @@
 // the exact means of its blocks. Transparency is laid over `face`.
 //
 // Only reduces: neither side of `size` may exceed the picture's, and both are
-// at least 1. The rows are read once, in the picture's own pixel format, a
-// stripe of columns at a time, so beyond the result it takes a few kilobytes
-// whatever the picture's size. The result is QImage::Format_RGB32.
+// at least 1. The pixels are read in the picture's own format, a stripe of
+// columns of a band of rows at a time, each row once (twice where it straddles
+// two rows of the result), so beyond the result it takes a few tens of
+// kilobytes whatever the picture's size. The result is QImage::Format_RGB32.
 QImage ReducePicture(QImage const& picture, QSize size, TColor face);
