@@ -18,8 +18,23 @@ QRgb OverFace(QRgb pixel, TColor face)
         Blend(qBlue(pixel), qBlue(face), alpha));
 }
 
+QList<QRgb> OpaqueColorTable(QList<QRgb> table, int size, TColor face)
+{
+    table.resize(size, clBlack);
+    for (QRgb& colour : table)
+        colour = OverFace(colour, face);
+    return table;
+}
+
 QImage OpaqueOverFace(QImage const& image, TColor face)
 {
+    if (image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono
+        || image.format() == QImage::Format_MonoLSB) {
+        // The colour table is laid over the face instead of every pixel.
+        QImage opaque = image;
+        opaque.setColorTable(OpaqueColorTable(image.colorTable(), 1 << image.depth(), face));
+        return opaque.convertToFormat(QImage::Format_RGB32);
+    }
     if (!image.hasAlphaChannel())
         return image.convertToFormat(QImage::Format_RGB32);
     QImage opaque = image.convertToFormat(QImage::Format_ARGB32);

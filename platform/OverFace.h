@@ -14,6 +14,10 @@
 // each channel rounded to the nearest value. An opaque pixel is returned as it is.
 QRgb OverFace(QRgb pixel, TColor face);
 
+// A colour table of `size` entries laid over `face`; an index beyond `table`
+// is opaque black, as Qt shows it in an opaque picture.
+QList<QRgb> OpaqueColorTable(QList<QRgb> table, int size, TColor face);
+
 // `image` as opaque 32-bit pixels (QImage::Format_RGB32): an image without
 // transparency is only converted, one with transparency is laid over `face`.
 QImage OpaqueOverFace(QImage const& image, TColor face);

@@ -59,10 +59,9 @@ public:
     {
         if (picture.format() != QImage::Format_Indexed8)
             return;
-        // Qt reads an index beyond the colour table as opaque black.
-        QList<QRgb> const table = picture.colorTable();
+        QList<QRgb> const table = OpaqueColorTable(picture.colorTable(), static_cast<int>(m_palette.size()), face);
         for (std::size_t i = 0; i < m_palette.size(); ++i) {
-            QRgb const colour = i < static_cast<std::size_t>(table.size()) ? OverFace(table[static_cast<qsizetype>(i)], face) : clBlack;
+            QRgb const colour = table[static_cast<qsizetype>(i)];
             m_palette[i] = { static_cast<uint32_t>(qRed(colour)), static_cast<uint32_t>(qGreen(colour)),
                 static_cast<uint32_t>(qBlue(colour)) };
         }
@@ -112,14 +111,15 @@ private:
         }
     }
 
-    // A view of the stripe, converted by Qt; below 8 bits per pixel the stripe
-    // starts on a byte, since stripes start at multiples of StripeColumns.
+    // A view of the stripe, made opaque as the tiles are; below 8 bits per
+    // pixel the stripe starts on a byte, since stripes start at multiples of
+    // StripeColumns.
     void AddConverted(uchar const* row, int first, int count, uint32_t* sums) const
     {
         QImage view(row + qsizetype { first } * m_picture.depth() / 8, count, 1, m_picture.bytesPerLine(), m_picture.format());
         view.setColorTable(m_picture.colorTable());
-        QImage const converted = view.convertToFormat(QImage::Format_ARGB32);
-        AddOverFace(reinterpret_cast<QRgb const*>(converted.constScanLine(0)), count, sums);
+        QImage const opaque = OpaqueOverFace(view, m_face);
+        AddOverFace(reinterpret_cast<QRgb const*>(opaque.constScanLine(0)), count, sums);
     }
 
     QImage const& m_picture;

@@ -55,6 +55,16 @@ TEST(OpaqueOverFace, convertsOpaqueFormatsAndLaysTransparencyOverTheFace)
     EXPECT_EQ(Pixels(OpaqueOverFace(packed, Face)), (std::vector<QRgb> { qRgb(1, 2, 3), qRgb(4, 5, 6) }));
 }
 
+TEST(OpaqueOverFace, laysAColourTableOverTheFaceAndShowsAnIndexBeyondItBlack)
+{
+    QImage indexed(3, 1, QImage::Format_Indexed8);
+    indexed.setColorTable({ qRgba(9, 9, 9, 0), qRgb(1, 2, 3) });
+    indexed.scanLine(0)[0] = 0;
+    indexed.scanLine(0)[1] = 1;
+    indexed.scanLine(0)[2] = 7;
+    EXPECT_EQ(Pixels(OpaqueOverFace(indexed, Face)), (std::vector<QRgb> { Face, qRgb(1, 2, 3), clBlack }));
+}
+
 TEST(ReducePicture, byWholeRatiosGivesTheRoundedMeanOfEachBlock)
 {
     // Two 2 x 2 blocks. Red means 25 and 0.75, green 254.75 and 255, blue
@@ -98,11 +108,11 @@ TEST(ReducePicture, ofAPictureTallerThanAColumnSumCanCountIsStillItsMean)
     EXPECT_EQ(ReducePicture(tall, QSize(1, 1), Face).pixel(0, 0), qRgb(255, 255, 255));
 }
 
-// What a result pixel should be, summed naively over the whole picture, with
-// Qt's own conversion of each format to unpremultiplied 32-bit pixels.
+// What a result pixel should be: the mean of the pixels the tiles show, summed
+// naively over the whole picture.
 QImage ReferenceReduction(QImage const& picture, QSize size, TColor face)
 {
-    QImage const pixels = picture.convertToFormat(QImage::Format_ARGB32);
+    QImage const pixels = OpaqueOverFace(picture, face);
     int64_t const sw = picture.width(), sh = picture.height(), tw = size.width(), th = size.height();
     auto const overlap = [](int64_t a0, int64_t a1, int64_t b0, int64_t b1) { return std::max<int64_t>(0, std::min(a1, b1) - std::max(a0, b0)); };
     QImage result(size, QImage::Format_RGB32);
@@ -113,7 +123,7 @@ QImage ReferenceReduction(QImage const& picture, QSize size, TColor face)
                 for (int64_t sx = 0; sx < sw; ++sx) {
                     int64_t const weight = overlap(sx * tw, (sx + 1) * tw, x * sw, (x + 1) * sw)
                         * overlap(sy * th, (sy + 1) * th, y * sh, (y + 1) * sh);
-                    QRgb const pixel = OverFace(pixels.pixel(static_cast<int>(sx), static_cast<int>(sy)), face);
+                    QRgb const pixel = pixels.pixel(static_cast<int>(sx), static_cast<int>(sy));
                     sums[0] += weight * qRed(pixel);
                     sums[1] += weight * qGreen(pixel);
                     sums[2] += weight * qBlue(pixel);
