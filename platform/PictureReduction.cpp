@@ -12,12 +12,16 @@
 namespace {
 
 // Columns are summed a stripe at a time, so the sums stay in the processor's
-// cache and a picture of any width needs the same small buffer.
-constexpr int StripeColumns = 4096;
+// cache and a picture of any width needs the same small buffer. A stripe is
+// wide enough for the rows of most photos to be read whole, which the
+// processor fetches from memory fastest.
+constexpr int StripeColumns = 8192;
 
-// A 32-bit column sum of 8-bit channels holds this many rows without
-// overflowing; a taller run of rows is handed on in parts.
-constexpr int64_t MaxRowsPerColumnSum = (int64_t { 1 } << 24);
+// Column sums are 16 bits wide, so that twice as many fit in a vector as at
+// 32 bits; one holds this many rows of an 8-bit channel without overflowing,
+// and a taller run of rows is handed on in parts.
+using ColumnSum = uint16_t;
+constexpr int64_t MaxRowsPerColumnSum = 65535 / 255;
 
 // Where a column's sums of red, green and blue are among its sums. Pictures
 // of 8-bit channels are summed byte by byte as they lie in memory, alpha or
@@ -34,7 +38,7 @@ constexpr SumLayout RgbSums { 3, 0, 1, 2 };
 constexpr SumLayout Rgb32Sums = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? SumLayout { 4, 2, 1, 0 } : SumLayout { 4, 1, 2, 3 };
 
 // Adds `count` bytes to as many sums.
-void AddBytes(uchar const* __restrict bytes, int count, uint32_t* __restrict sums)
+void AddBytes(uchar const* __restrict bytes, int count, ColumnSum* __restrict sums)
 {
     // Blocks of a fixed length are what the compiler widens at every level of
     // optimisation.
@@ -62,15 +66,15 @@ public:
         QList<QRgb> const table = OpaqueColorTable(picture.colorTable(), static_cast<int>(m_palette.size()), face);
         for (std::size_t i = 0; i < m_palette.size(); ++i) {
             QRgb const colour = table[static_cast<qsizetype>(i)];
-            m_palette[i] = { static_cast<uint32_t>(qRed(colour)), static_cast<uint32_t>(qGreen(colour)),
-                static_cast<uint32_t>(qBlue(colour)) };
+            m_palette[i] = { static_cast<ColumnSum>(qRed(colour)), static_cast<ColumnSum>(qGreen(colour)),
+                static_cast<ColumnSum>(qBlue(colour)) };
         }
     }
 
     SumLayout Layout() const { return m_picture.format() == QImage::Format_RGB32 ? Rgb32Sums : RgbSums; }
 
     // Adds pixels [first, first + count) of row y to the sums, in Layout().
-    void Add(int y, int first, int count, uint32_t* sums) const
+    void Add(int y, int first, int count, ColumnSum* sums) const
     {
         uchar const* const row = m_picture.constScanLine(y);
         switch (m_picture.format()) {
@@ -91,20 +95,20 @@ public:
     }
 
 private:
-    void AddOverFace(QRgb const* pixels, int count, uint32_t* sums) const
+    void AddOverFace(QRgb const* pixels, int count, ColumnSum* sums) const
     {
         for (int i = 0; i < count; ++i) {
             QRgb const pixel = OverFace(pixels[i], m_face);
-            sums[i * 3] += static_cast<uint32_t>(qRed(pixel));
-            sums[i * 3 + 1] += static_cast<uint32_t>(qGreen(pixel));
-            sums[i * 3 + 2] += static_cast<uint32_t>(qBlue(pixel));
+            sums[i * 3] += static_cast<ColumnSum>(qRed(pixel));
+            sums[i * 3 + 1] += static_cast<ColumnSum>(qGreen(pixel));
+            sums[i * 3 + 2] += static_cast<ColumnSum>(qBlue(pixel));
         }
     }
 
-    void AddIndexes(uchar const* indexes, int count, uint32_t* sums) const
+    void AddIndexes(uchar const* indexes, int count, ColumnSum* sums) const
     {
         for (int i = 0; i < count; ++i) {
-            std::array<uint32_t, 3> const& colour = m_palette[indexes[i]];
+            std::array<ColumnSum, 3> const& colour = m_palette[indexes[i]];
             sums[i * 3] += colour[0];
             sums[i * 3 + 1] += colour[1];
             sums[i * 3 + 2] += colour[2];
@@ -114,7 +118,7 @@ private:
     // A view of the stripe, made opaque as the tiles are; below 8 bits per
     // pixel the stripe starts on a byte, since stripes start at multiples of
     // StripeColumns.
-    void AddConverted(uchar const* row, int first, int count, uint32_t* sums) const
+    void AddConverted(uchar const* row, int first, int count, ColumnSum* sums) const
     {
         QImage view(row + qsizetype { first } * m_picture.depth() / 8, count, 1, m_picture.bytesPerLine(), m_picture.format());
         view.setColorTable(m_picture.colorTable());
@@ -124,7 +128,7 @@ private:
 
     QImage const& m_picture;
     TColor m_face;
-    std::array<std::array<uint32_t, 3>, 256> m_palette {};
+    std::array<std::array<ColumnSum, 3>, 256> m_palette {};
 };
 
 // One row of the result as it is summed. Source and result pixels are measured
@@ -142,14 +146,14 @@ public:
 
     // Adds column sums of source columns [first, first + count), each weighted
     // by `rowWeight` and by the part of each result pixel the column covers.
-    void Add(uint32_t const* columnSums, int64_t first, int count, uint64_t rowWeight)
+    void Add(ColumnSum const* columnSums, int64_t first, int count, uint64_t rowWeight)
     {
         int64_t x = first * m_width / m_sourceWidth;
         int64_t boundary = (x + 1) * m_sourceWidth; // the right edge of result pixel x
         for (int i = 0; i < count; ++i) {
             int64_t const left = (first + i) * m_width;
             int64_t const right = left + m_width;
-            uint32_t const* const column = columnSums + i * m_layout.PerColumn;
+            ColumnSum const* const column = columnSums + i * m_layout.PerColumn;
             int64_t const inside = std::min(right, boundary) - left;
             AddColumn(x, column, rowWeight * static_cast<uint64_t>(inside));
             if (right >= boundary) {
@@ -174,7 +178,7 @@ public:
     }
 
 private:
-    void AddColumn(int64_t x, uint32_t const* column, uint64_t weight)
+    void AddColumn(int64_t x, ColumnSum const* column, uint64_t weight)
     {
         uint64_t* const pixel = &m_sums[static_cast<std::size_t>(x * 3)];
         pixel[0] += weight * column[m_layout.Red];
@@ -192,7 +196,7 @@ private:
 // spans units [top, bottom) of a picture's height of `height` result rows, to
 // `row`. Whole rows are summed together and weighted once; a row the result
 // row covers only in part is weighted alone.
-void AddBand(RowReader const& reader, std::span<uint32_t> sums, int64_t first, int count, int64_t top, int64_t bottom,
+void AddBand(RowReader const& reader, std::span<ColumnSum> sums, int64_t first, int count, int64_t top, int64_t bottom,
     int64_t height, ResultRow& row)
 {
     int64_t wholeRows = 0;
@@ -230,7 +234,7 @@ QImage ReducePicture(QImage const& picture, QSize size, TColor face)
     RowReader const reader(picture, face);
     int const perColumn = reader.Layout().PerColumn;
     ResultRow row(sourceWidth, width, reader.Layout());
-    std::vector<uint32_t> columnSums(static_cast<std::size_t>(StripeColumns * perColumn));
+    std::vector<ColumnSum> columnSums(static_cast<std::size_t>(StripeColumns * perColumn));
     for (int64_t y = 0; y < height; ++y) {
         for (int64_t first = 0; first < sourceWidth; first += StripeColumns) {
             int const count = static_cast<int>(std::min<int64_t>(StripeColumns, sourceWidth - first));
