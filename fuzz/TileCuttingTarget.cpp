@@ -5,6 +5,7 @@
 #include "Exception.h"
 #include "FuzzSupport.h"
 #include "JpegFileFormats.h"
+#include "OverFace.h"
 #include "PictureLoading.h"
 #include "TCanvas.h"
 #include "TileCutting.h"
@@ -65,7 +66,8 @@ void FuzzTileCutting(std::span<uint8_t const> data)
         return; // the loading target checks failures
     }
     TBitmap const& source = picture.Bitmap();
-    QImage const reference = source.Image().convertToFormat(QImage::Format_RGB32);
+    // Tiles are opaque: transparency shows over the face colour.
+    QImage const reference = OpaqueOverFace(source.Image(), clBtnFace());
     for (int32_t position = 0; position < 4; ++position)
         CutAndCheck(source, reference, position);
 }
