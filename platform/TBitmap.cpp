@@ -106,9 +106,9 @@ std::optional<DeclaredShape> ReadDeclaredShape(QByteArray const& head)
 
 // The pixels of `rect` (inside `image`) as opaque 32-bit pixels, transparency
 // laid over the face colour: a view of the image's own memory is converted, so
-// only the rectangle is. Below 8 bits per pixel
-// the view starts at the byte holding the first pixel, a few pixels to its
-// left; the returned rectangle says where the wanted pixels are.
+// only the rectangle is. Below 8 bits per pixel the view starts at the byte
+// holding the first pixel, a few pixels to its left; the returned rectangle
+// says where the wanted pixels are.
 std::pair<QImage, TRect> RegionAs32Bit(QImage const& image, TRect rect)
 {
     int64_t const firstBit = int64_t { rect.Left } * image.depth();
