@@ -1,4 +1,5 @@
 #include "PictureBenchmarks.h"
+#include "PreviewBenchmarks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
         }
     }
     RegisterPictureBenchmarks(pictures, screenWidth, screenHeight);
+    RegisterPreviewBenchmarks(pictures);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

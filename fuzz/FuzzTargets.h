@@ -19,5 +19,6 @@ void FuzzJpegDecoding(std::span<uint8_t const> data);
 void FuzzPictureLoading(std::span<uint8_t const> data);
 
 // A loaded picture cut into tiles of each tile size; every tile must hold
-// exactly the pixels of its cell.
+// exactly the pixels of its cell, and the preview of the picture at its own
+// size those same pixels.
 void FuzzTileCutting(std::span<uint8_t const> data);

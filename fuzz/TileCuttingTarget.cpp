@@ -5,7 +5,9 @@
 #include "Exception.h"
 #include "FuzzSupport.h"
 #include "JpegFileFormats.h"
+#include "OverFace.h"
 #include "PictureLoading.h"
+#include "PictureReduction.h"
 #include "TCanvas.h"
 #include "TileCutting.h"
 
@@ -47,6 +49,15 @@ void CutAndCheck(TBitmap const& source, QImage const& reference, int32_t tileSiz
     }
 }
 
+// The start window's preview at the picture's own size shows exactly the
+// tiles' pixels; reduced, it is read all the same.
+void CheckPreview(QImage const& picture, QImage const& reference)
+{
+    Require(ReducePicture(picture, picture.size(), clBtnFace()) == reference, "the preview at 1:1 shows the tiles' pixels");
+    QSize const reduced((picture.width() + 2) / 3, (picture.height() + 1) / 2);
+    Require(ReducePicture(picture, reduced, clBtnFace()).size() == reduced, "the preview has the size asked for");
+}
+
 }
 
 void FuzzTileCutting(std::span<uint8_t const> data)
@@ -65,7 +76,10 @@ void FuzzTileCutting(std::span<uint8_t const> data)
         return; // the loading target checks failures
     }
     TBitmap const& source = picture.Bitmap();
-    QImage const reference = source.Image().convertToFormat(QImage::Format_RGB32);
+    // Tiles are opaque: transparency shows over the face colour.
+    QImage const reference = OpaqueOverFace(source.Image(), clBtnFace());
     for (int32_t position = 0; position < 4; ++position)
         CutAndCheck(source, reference, position);
+    if (!source.Empty())
+        CheckPreview(source.Image(), reference);
 }

@@ -8,3 +8,8 @@ using TColor = QRgb;
 inline constexpr TColor clBlack = 0xFF000000;
 inline constexpr TColor clWhite = 0xFFFFFFFF;
 inline constexpr TColor clYellow = 0xFFFFFF00;
+
+// The face colour of windows and their controls, which forms fill their
+// background with. It belongs to the desktop's colour scheme, so it is looked
+// up in the application's palette each time it is asked for.
+TColor clBtnFace();

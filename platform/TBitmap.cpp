@@ -1,6 +1,7 @@
 #include "TBitmap.h"
 
 #include "Exception.h"
+#include "OverFace.h"
 #include "PictureFile.h"
 #include "PictureLimits.h"
 #include "QtPictureReading.h"
@@ -103,10 +104,11 @@ std::optional<DeclaredShape> ReadDeclaredShape(QByteArray const& head)
         qFromLittleEndian<quint16>(bytes + 28), pixelsAt, std::ranges::find(PlainCompressions, compression) != PlainCompressions.end() };
 }
 
-// The pixels of `rect` (inside `image`) as 32-bit pixels: a view of the image's
-// own memory is converted, so only the rectangle is. Below 8 bits per pixel
-// the view starts at the byte holding the first pixel, a few pixels to its
-// left; the returned rectangle says where the wanted pixels are.
+// The pixels of `rect` (inside `image`) as opaque 32-bit pixels, transparency
+// laid over the face colour: a view of the image's own memory is converted, so
+// only the rectangle is. Below 8 bits per pixel the view starts at the byte
+// holding the first pixel, a few pixels to its left; the returned rectangle
+// says where the wanted pixels are.
 std::pair<QImage, TRect> RegionAs32Bit(QImage const& image, TRect rect)
 {
     int64_t const firstBit = int64_t { rect.Left } * image.depth();
@@ -114,7 +116,7 @@ std::pair<QImage, TRect> RegionAs32Bit(QImage const& image, TRect rect)
     uchar const* first = image.constScanLine(rect.Top) + firstBit / 8;
     QImage view(first, rect.Width() + lead, rect.Height(), image.bytesPerLine(), image.format());
     view.setColorTable(image.colorTable());
-    return { view.convertToFormat(QImage::Format_RGB32), Bounds(lead, 0, rect.Width(), rect.Height()) };
+    return { OpaqueOverFace(view, clBtnFace()), Bounds(lead, 0, rect.Width(), rect.Height()) };
 }
 
 }

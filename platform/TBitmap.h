@@ -41,6 +41,7 @@ public:
     // to both bitmaps. Copying draws on 32-bit pixels, so a bitmap of another
     // format becomes pf32bit first; only the copied rectangle of `source` is
     // converted, so cutting a tile from a large picture never converts it whole.
+    // Transparency in `source` is laid over the face colour (OverFace.h).
     void CopyRect(TRect dest, TBitmap const& source, TRect sourceRect);
 
     // Reads a Windows bitmap file (any depth, RLE included) with Qt's reader.

@@ -1,5 +1,6 @@
 #include "TImage.h"
 
+#include "PictureReduction.h"
 #include "TApplication.h"
 #include "TImageAccessible.h"
 
@@ -48,12 +49,17 @@ void TImage::paintEvent(QPaintEvent*)
 QImage TImage::ScaledPicture(QSize deviceSize, qreal ratio)
 {
     TGraphic const* const graphic = m_picture.Graphic();
-    if (!graphic || graphic->Empty())
+    if (!graphic || graphic->Empty() || deviceSize.isEmpty())
         return {};
     try {
-        // Smooth scaling averages the source pixels under each target pixel, so
-        // a large photo shrinks without aliasing.
-        QImage scaled = graphic->ToImage().scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // Averaging the pixels under each target pixel shrinks a large photo
+        // without aliasing, reading it once in its own format. A side the
+        // control has more pixels for is then enlarged smoothly from the small
+        // reduced picture, so no paint ever scales or converts the whole picture.
+        QImage const picture = graphic->ToImage();
+        QImage scaled = ReducePicture(picture, deviceSize.boundedTo(picture.size()), clBtnFace());
+        if (scaled.size() != deviceSize)
+            scaled = scaled.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         scaled.setDevicePixelRatio(ratio);
         return scaled;
     } catch (...) {

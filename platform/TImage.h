@@ -8,8 +8,10 @@
 #include <functional>
 
 // Shows its picture stretched over its whole area, whatever the picture's
-// proportions. While the picture is empty it paints nothing, so whatever lies
-// behind it shows through. Assistive technology can click it (TImageAccessible).
+// proportions, a picture with transparency laid over the face colour as the
+// tiles show it (OverFace.h). While the picture is empty it paints nothing, so
+// whatever lies behind it shows through. Assistive technology can click it
+// (TImageAccessible).
 class TImage : public QWidget {
 public:
     explicit TImage(QWidget* parent);
@@ -33,7 +35,7 @@ private:
 
     TPicture m_picture;
     // The picture scaled once to the control's size in device pixels; painting
-    // only copies it, since scaling a large photo takes far longer than a paint.
+    // only copies it, since reducing a large photo takes far longer than a paint.
     QImage m_scaled;
     QSize m_scaledSize;
     qreal m_scaledRatio = 0;

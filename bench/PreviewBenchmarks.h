@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Registers, for each picture file, preview/<file name>: the first paint of
+// the start window's picture area once the file is loaded into it, as the
+// player sees it after choosing the file. Its counters give the memory the
+// paint takes at its peak beyond the loaded picture ("paint_peak_MB"), and,
+// for scale, one load of the file: its time ("load_ms") and its peak
+// ("load_peak_MB"). Memory is resident memory, in millions of bytes.
+void RegisterPreviewBenchmarks(std::vector<std::string> const& fileNames);
