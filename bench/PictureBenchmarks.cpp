@@ -168,27 +168,27 @@ void Cut(benchmark::State& state, std::string const& fileName, int32_t tileSize,
     // of its own; every later game reuses it. The first is timed apart.
     TImageList imageList;
     Board board;
-    imageList.SetWidth(tileSize);
-    imageList.SetHeight(tileSize);
     double start = ProcessorSeconds();
     CutTiles(*source, tileSize, shape.Cols, shape.Rows, imageList, board);
     state.counters["first_ms"] = (ProcessorSeconds() - start) * 1000;
     state.counters["tiles"] = shape.Cols * shape.Rows;
-    start = ProcessorSeconds();
+    double cutting = 0;
     for (auto _ : state) {
         // Emptying the list belongs to closing the previous game.
         state.PauseTiming();
         imageList.Clear();
         state.ResumeTiming();
-        imageList.SetWidth(tileSize);
-        imageList.SetHeight(tileSize);
+        start = ProcessorSeconds();
         CutTiles(*source, tileSize, shape.Cols, shape.Rows, imageList, board);
+        cutting += ProcessorSeconds() - start;
     }
-    double const seconds = (ProcessorSeconds() - start) / static_cast<double>(state.iterations());
-    if (auto const copy = CopyTimes().find(key); copy != CopyTimes().end() && copy->second.Decodes > 0)
-        state.counters["x_copy"] = seconds / (copy->second.Seconds / static_cast<double>(copy->second.Decodes));
+    if (auto const copy = CopyTimes().find(key); copy != CopyTimes().end() && copy->second.Decodes > 0) {
+        double const perCopy = copy->second.Seconds / static_cast<double>(copy->second.Decodes);
+        state.counters["x_copy"] = cutting / static_cast<double>(state.iterations()) / perCopy;
+    }
 }
 
+}
 
 void RegisterPictureBenchmarks(std::vector<std::string> const& fileNames, std::vector<Screen> const& screens)
 {

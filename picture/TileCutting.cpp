@@ -3,6 +3,8 @@
 void CutTiles(TBitmap const& source, int32_t tileSize, int32_t boardCols, int32_t boardRows,
     TImageList& imageList, Board& board)
 {
+    imageList.SetWidth(tileSize);
+    imageList.SetHeight(tileSize);
     // The list copies the whole board in one pass over the picture's rows;
     // its images come out in the order of the loop below.
     int32_t const first = imageList.AddTiles(source, boardCols, boardRows);
