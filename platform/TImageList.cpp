@@ -21,7 +21,7 @@ void TImageList::SetHeight(int32_t height)
 
 void TImageList::Clear()
 {
-    m_images.clear();
+    m_corners.clear();
     m_blocksUsed = 0;
 }
 
@@ -71,7 +71,7 @@ int32_t TImageList::AddTiles(TBitmap const& picture, int32_t cols, int32_t rows)
     for (int32_t col = 0; col < cols; ++col) {
         for (int32_t row = 0; row < rows; ++row) {
             uchar* const corner = bytes + qsizetype { row } * m_height * stride + qsizetype { col } * m_width * qsizetype { sizeof(QRgb) };
-            m_images.emplace_back(corner, m_width, m_height, stride, QImage::Format_RGB32);
+            m_corners.push_back({ corner, stride });
         }
     }
     return first;
@@ -81,5 +81,6 @@ void TImageList::Draw(TCanvas& canvas, int32_t x, int32_t y, int32_t index) cons
 {
     if (index < 0 || index >= Count())
         return;
-    canvas.Draw(x, y, m_images[static_cast<std::size_t>(index)]);
+    Corner const& corner = m_corners[static_cast<std::size_t>(index)];
+    canvas.Draw(x, y, QImage(corner.Pixels, m_width, m_height, corner.Stride, QImage::Format_RGB32));
 }

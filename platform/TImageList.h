@@ -38,7 +38,7 @@ public:
     // bytes in memory costs.
     int32_t AddTiles(TBitmap const& picture, int32_t cols, int32_t rows);
 
-    int32_t Count() const { return static_cast<int32_t>(m_images.size()); }
+    int32_t Count() const { return static_cast<int32_t>(m_corners.size()); }
     void Clear();
 
     // Draws image `index` with its top-left corner at (x, y). A position the
@@ -62,5 +62,11 @@ private:
     int32_t m_height = 16;
     std::vector<Block> m_blocks;
     std::size_t m_blocksUsed = 0;
-    std::vector<QImage> m_images; // views into the blocks
+    // Where each image's top-left pixel is in its block, and how far apart
+    // its rows are; an image is looked at through a QImage only to be drawn.
+    struct Corner {
+        uchar* Pixels = nullptr;
+        qsizetype Stride = 0;
+    };
+    std::vector<Corner> m_corners;
 };
