@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <ctime>
 #include <map>
 
@@ -103,7 +104,56 @@ TBitmap const& LoadedBitmap(std::string const& fileName)
     return bitmaps.emplace(fileName, picture.Bitmap()).first->second;
 }
 
-void Cut(benchmark::State& state, std::string const& fileName, int32_t tileSize, int32_t screenWidth, int32_t screenHeight)
+struct BoardShape {
+    int32_t TileSize = 0;
+    int32_t Cols = 0;
+    int32_t Rows = 0;
+
+    std::size_t Bytes() const { return static_cast<std::size_t>(Cols) * static_cast<std::size_t>(Rows) * static_cast<std::size_t>(TileSize) * static_cast<std::size_t>(TileSize) * 4; }
+};
+
+BoardShape BoardOf(TBitmap const& source, int32_t tileSize, Screen screen)
+{
+    BoardSizing sizing;
+    sizing.TileSize = tileSize;
+    sizing.SetPicture(source.Width(), source.Height());
+    sizing.UpdateBoardSize(screen.Width, screen.Height);
+    return { tileSize, sizing.BoardCols, sizing.BoardRows };
+}
+
+// Every copy of each board's bytes, so its cut can report the ratio to their mean.
+std::map<std::string, FloorTime>& CopyTimes()
+{
+    static std::map<std::string, FloorTime> times;
+    return times;
+}
+
+// The floor of cutting: one memcpy of the board's bytes between two buffers
+// that, like the tile list of a later game, already have their memory.
+void Copy(benchmark::State& state, std::string const& fileName, int32_t tileSize, Screen screen, std::string const& key)
+{
+    BoardShape board;
+    try {
+        board = BoardOf(LoadedBitmap(fileName), tileSize, screen);
+    } catch (Exception const& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    std::vector<unsigned char> const from(board.Bytes(), 1);
+    std::vector<unsigned char> to(board.Bytes(), 2);
+    FloorTime& copy = CopyTimes()[key];
+    double const start = ProcessorSeconds();
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    copy.Seconds += ProcessorSeconds() - start;
+    copy.Decodes += state.iterations();
+    state.counters["MB"] = static_cast<double>(board.Bytes()) / 1e6;
+}
+
+void Cut(benchmark::State& state, std::string const& fileName, int32_t tileSize, Screen screen, std::string const& key)
 {
     TBitmap const* source = nullptr;
     try {
@@ -112,35 +162,35 @@ void Cut(benchmark::State& state, std::string const& fileName, int32_t tileSize,
         state.SkipWithError(error.what());
         return;
     }
-    BoardSizing sizing;
-    sizing.TileSize = tileSize;
-    sizing.SetPicture(source->Width(), source->Height());
-    sizing.UpdateBoardSize(screenWidth, screenHeight);
+    BoardShape const shape = BoardOf(*source, tileSize, screen);
 
     // The first game after a tile-size change cuts into a list without memory
     // of its own; every later game reuses it. The first is timed apart.
     TImageList imageList;
     Board board;
-    imageList.SetWidth(tileSize);
-    imageList.SetHeight(tileSize);
-    double const start = ProcessorSeconds();
-    CutTiles(*source, tileSize, sizing.BoardCols, sizing.BoardRows, imageList, board);
+    double start = ProcessorSeconds();
+    CutTiles(*source, tileSize, shape.Cols, shape.Rows, imageList, board);
     state.counters["first_ms"] = (ProcessorSeconds() - start) * 1000;
-    state.counters["tiles"] = sizing.BoardCols * sizing.BoardRows;
+    state.counters["tiles"] = shape.Cols * shape.Rows;
+    double cutting = 0;
     for (auto _ : state) {
         // Emptying the list belongs to closing the previous game.
         state.PauseTiming();
         imageList.Clear();
         state.ResumeTiming();
-        imageList.SetWidth(tileSize);
-        imageList.SetHeight(tileSize);
-        CutTiles(*source, tileSize, sizing.BoardCols, sizing.BoardRows, imageList, board);
+        start = ProcessorSeconds();
+        CutTiles(*source, tileSize, shape.Cols, shape.Rows, imageList, board);
+        cutting += ProcessorSeconds() - start;
+    }
+    if (auto const copy = CopyTimes().find(key); copy != CopyTimes().end() && copy->second.Decodes > 0) {
+        double const perCopy = copy->second.Seconds / static_cast<double>(copy->second.Decodes);
+        state.counters["x_copy"] = cutting / static_cast<double>(state.iterations()) / perCopy;
     }
 }
 
 }
 
-void RegisterPictureBenchmarks(std::vector<std::string> const& fileNames, int32_t screenWidth, int32_t screenHeight)
+void RegisterPictureBenchmarks(std::vector<std::string> const& fileNames, std::vector<Screen> const& screens)
 {
     for (std::string const& fileName : fileNames) {
         std::string const name = BaseName(fileName);
@@ -148,9 +198,13 @@ void RegisterPictureBenchmarks(std::vector<std::string> const& fileNames, int32_
         if (IsJpegName(fileName))
             benchmark::RegisterBenchmark(("floor/" + name).c_str(), Floor, fileName)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("load/" + name).c_str(), Load, fileName)->Unit(benchmark::kMillisecond);
-        for (int32_t tileSize : { 16, 32, 64, 128 }) {
-            benchmark::RegisterBenchmark(("cut/" + std::to_string(tileSize) + "/" + name).c_str(), Cut, fileName, tileSize, screenWidth, screenHeight)
-                ->Unit(benchmark::kMillisecond);
+        for (Screen const screen : screens) {
+            for (int32_t tileSize : { 16, 32, 64, 128 }) {
+                // The copy runs first, so the cut after it can report the ratio.
+                std::string const key = std::to_string(screen.Width) + "x" + std::to_string(screen.Height) + "/" + std::to_string(tileSize) + "/" + name;
+                benchmark::RegisterBenchmark(("copy/" + key).c_str(), Copy, fileName, tileSize, screen, key)->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark(("cut/" + key).c_str(), Cut, fileName, tileSize, screen, key)->Unit(benchmark::kMillisecond);
+            }
         }
     }
 }

@@ -8,8 +8,15 @@
 //   floor/<file name>  (JPEG files) libjpeg-turbo alone, for scale;
 //   load/<file name>   the file to a bitmap ready to cut, through the game's
 //                      own loading, with the ratio to the floor as "x_floor";
-//   cut/<tile size>/<file name>  that bitmap into a tile list, for every
-//                      tile size, on the board a screen of the given size
-//                      allows; "first_ms" is the first cut, into a list that
-//                      has no memory of its own yet.
-void RegisterPictureBenchmarks(std::vector<std::string> const& fileNames, int32_t screenWidth, int32_t screenHeight);
+//   copy/<screen>/<tile size>/<file name>  one memcpy of the bytes of the
+//                      tiles below, the floor of cutting;
+//   cut/<screen>/<tile size>/<file name>  that bitmap into a tile list, for
+//                      every screen and tile size, on the board the screen
+//                      allows, with the ratio to the copy as "x_copy";
+//                      "first_ms" is the first cut, into a list that has no
+//                      memory of its own yet.
+struct Screen {
+    int32_t Width = 0;
+    int32_t Height = 0;
+};
+void RegisterPictureBenchmarks(std::vector<std::string> const& fileNames, std::vector<Screen> const& screens);

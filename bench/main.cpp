@@ -9,23 +9,26 @@
 
 namespace {
 
-constexpr char const* Usage = "usage: morvane-bench [--benchmark_...] [--screen=WIDTHxHEIGHT] PICTURE...\n"
-                              "  --screen  the screen whose board is cut (default 1920x1080)\n";
+constexpr char const* Usage = "usage: morvane-bench [--benchmark_...] [--screen=WIDTHxHEIGHT]... PICTURE...\n"
+                              "  --screen  a screen whose board is cut, once for each given\n"
+                              "            (default 1920x1080, 2560x1440 and 3840x2160)\n";
 
 }
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv); // takes the --benchmark_ flags out of argv
-    int32_t screenWidth = 1920, screenHeight = 1080;
+    std::vector<Screen> screens;
     std::vector<std::string> pictures;
     for (int i = 1; i < argc; ++i) {
         std::string const argument = argv[i];
         if (argument.starts_with("--screen=")) {
-            if (std::sscanf(argument.c_str(), "--screen=%dx%d", &screenWidth, &screenHeight) != 2) {
+            Screen screen;
+            if (std::sscanf(argument.c_str(), "--screen=%dx%d", &screen.Width, &screen.Height) != 2 || screen.Width <= 0 || screen.Height <= 0) {
                 std::fputs(Usage, stderr);
                 return 2;
             }
+            screens.push_back(screen);
         } else if (argument.starts_with("-")) {
             std::fputs(Usage, stderr);
             return 2;
@@ -33,7 +36,9 @@ int main(int argc, char** argv)
             pictures.push_back(argument);
         }
     }
-    RegisterPictureBenchmarks(pictures, screenWidth, screenHeight);
+    if (screens.empty())
+        screens = { { 1920, 1080 }, { 2560, 1440 }, { 3840, 2160 } };
+    RegisterPictureBenchmarks(pictures, screens);
     RegisterPreviewBenchmarks(pictures);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,13 +3,13 @@
 void CutTiles(TBitmap const& source, int32_t tileSize, int32_t boardCols, int32_t boardRows,
     TImageList& imageList, Board& board)
 {
-    TBitmap scratch;
-    scratch.SetSize(tileSize, tileSize);
-    TRect const whole = Bounds(0, 0, tileSize, tileSize);
+    imageList.SetWidth(tileSize);
+    imageList.SetHeight(tileSize);
+    // The list copies the whole board in one pass over the picture's rows;
+    // its images come out in the order of the loop below.
+    int32_t const first = imageList.AddTiles(source, boardCols, boardRows);
     for (int32_t col = 0; col < boardCols; ++col) {
-        for (int32_t row = 0; row < boardRows; ++row) {
-            scratch.CopyRect(whole, source, Bounds(col * tileSize, row * tileSize, tileSize, tileSize));
-            board.PlaceHome(col, row, imageList.Add(scratch));
-        }
+        for (int32_t row = 0; row < boardRows; ++row)
+            board.PlaceHome(col, row, first + col * boardRows + row);
     }
 }

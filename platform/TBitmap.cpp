@@ -1,18 +1,16 @@
 #include "TBitmap.h"
 
+#include "BitmapHeader.h"
 #include "Exception.h"
 #include "OverFace.h"
 #include "PictureFile.h"
 #include "PictureLimits.h"
+#include "PlainBitmapReading.h"
 #include "QtPictureReading.h"
 #include "TCanvas.h"
 
-#include <QtEndian>
-
 #include <algorithm>
-#include <array>
 #include <cassert>
-#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -52,56 +50,6 @@ QImage::Format StorageFormat(TPixelFormat pixelFormat)
         break;
     }
     return QImage::Format_RGB32;
-}
-
-// What a bitmap file's header declares; BitCount is 0 when the header is too
-// short to tell. Qt reads the pixels; these fields are looked at first because
-// the bound must be checked with the program's own message before Qt's reader
-// refuses a large size as invalid, and because Qt widens 4-, 16- and 24-bit
-// pixels as it reads them.
-struct DeclaredShape {
-    int64_t Width = 0;
-    int64_t Height = 0;
-    int BitCount = 0;
-    int64_t PixelsAt = 0;    // where the rows start in the file
-    bool PlainRows = false; // rows stored as they are, not run-length coded
-
-    // Where the last row ends. Qt's reader leaves the rows a file cut short
-    // does not hold black, which would pass for a picture; a file that ends
-    // earlier is refused as the classic bitmap reader refuses it.
-    int64_t RowsEnd() const { return PixelsAt + (Width * BitCount + 31) / 32 * 4 * Height; }
-};
-
-// The shape a bitmap file's header declares, read as Qt's reader reads it:
-// 32-bit fields from the headers Qt knows, 16-bit ones from the oldest
-// header. Qt reads a header of any other size as if it were the oldest one,
-// so a few bytes of anything would become a large black picture; such a
-// header gives nullopt and the file is refused. Data that is no bitmap at all
-// gives an empty shape, and Qt's reader refuses it.
-std::optional<DeclaredShape> ReadDeclaredShape(QByteArray const& head)
-{
-    constexpr int InfoHeaderAt = 14;
-    auto const* bytes = reinterpret_cast<uchar const*>(head.constData());
-    if (head.size() < InfoHeaderAt + 12 || !head.startsWith("BM"))
-        return DeclaredShape {};
-    quint32 const headerSize = qFromLittleEndian<quint32>(bytes + InfoHeaderAt);
-    // Rows never start inside the headers, whatever the file says.
-    int64_t const pixelsAt = std::max<int64_t>(qFromLittleEndian<quint32>(bytes + 10), InfoHeaderAt + int64_t { headerSize });
-    // A negative width is no size at all; Qt's reader refuses it as invalid.
-    // A negative height stores the rows top-down.
-    if (headerSize == 12) // no compression
-        return DeclaredShape { std::max<int64_t>(qFromLittleEndian<qint16>(bytes + 18), 0), std::abs(int64_t { qFromLittleEndian<qint16>(bytes + 20) }),
-            qFromLittleEndian<quint16>(bytes + 24), pixelsAt, true };
-    constexpr std::array<quint32, 4> WideHeaderSizes { 40, 64, 108, 124 };
-    if (std::ranges::find(WideHeaderSizes, headerSize) == WideHeaderSizes.end())
-        return std::nullopt;
-    if (head.size() < InfoHeaderAt + 20)
-        return DeclaredShape {};
-    // Plain, or plain with colour masks; 1 and 2 are the run-length codings.
-    constexpr std::array<quint32, 3> PlainCompressions { 0, 3, 6 };
-    quint32 const compression = qFromLittleEndian<quint32>(bytes + 30);
-    return DeclaredShape { std::max<int64_t>(qFromLittleEndian<qint32>(bytes + 18), 0), std::abs(int64_t { qFromLittleEndian<qint32>(bytes + 22) }),
-        qFromLittleEndian<quint16>(bytes + 28), pixelsAt, std::ranges::find(PlainCompressions, compression) != PlainCompressions.end() };
 }
 
 // The pixels of `rect` (inside `image`) as opaque 32-bit pixels, transparency
@@ -179,15 +127,25 @@ void TBitmap::CopyRect(TRect dest, TBitmap const& source, TRect sourceRect)
 
 void TBitmap::LoadFromFile(std::string const& fileName)
 {
-    std::unique_ptr<QFile> const file = OpenPictureFile(fileName);
-    std::optional<DeclaredShape> const header = ReadDeclaredShape(file->peek(34));
+    LoadFromStream(*OpenPictureFile(fileName));
+}
+
+void TBitmap::LoadFromStream(QIODevice& file)
+{
+    // The headers are all that is read before the file is known to be a
+    // bitmap of an allowed size whose rows are all there.
+    std::optional<BitmapHeader> const header = ReadBitmapHeader(file.peek(BitmapHeader::MostBytes));
     if (!header)
         throw EInvalidGraphic(InvalidBitmapText);
-    DeclaredShape const& declared = *header;
-    CheckPictureSize(declared.Width, declared.Height);
-    if (declared.PlainRows && file->size() < declared.RowsEnd())
+    CheckPictureSize(header->Width, header->Height);
+    // Qt's reader leaves the rows a file cut short does not hold black, which
+    // would pass for a picture; a file that ends earlier is refused as the
+    // classic bitmap reader refuses it.
+    if (header->PlainRows() && file.size() < header->RowsEnd())
         throw EInvalidGraphic(InvalidBitmapText);
-    QImage image = ReadWithQt(*file, "bmp", InvalidBitmapText);
-    m_pixelFormat = PixelFormatOfDepth(declared.BitCount != 0 ? declared.BitCount : image.depth());
+    QImage image = IsReadAsPlainBitmap(*header) ? ReadPlainBitmap(file, *header) : ReadWithQt(file, "bmp", InvalidBitmapText);
+    if (image.isNull())
+        throw EInvalidGraphic(InvalidBitmapText);
+    m_pixelFormat = PixelFormatOfDepth(header->BitCount);
     m_image = std::move(image);
 }

@@ -3,6 +3,7 @@
 #include "Geometry.h"
 #include "TGraphic.h"
 
+#include <QIODevice>
 #include <QImage>
 
 #include <cstdint>
@@ -44,10 +45,13 @@ public:
     // Transparency in `source` is laid over the face colour (OverFace.h).
     void CopyRect(TRect dest, TBitmap const& source, TRect sourceRect);
 
-    // Reads a Windows bitmap file (any depth, RLE included) with Qt's reader.
-    // Fails with "Cannot open file <name>", "Bitmap image is not valid" or as
-    // too large; on failure the bitmap is unchanged.
+    // Reads a Windows bitmap file (any depth, RLE included). Fails with
+    // "Cannot open file <name>", "Bitmap image is not valid" or as too large;
+    // on failure the bitmap is unchanged.
     void LoadFromFile(std::string const& fileName) override;
+    // The same from an open device, which must be able to seek. Anything that
+    // is no bitmap fails after its first BitmapHeader::MostBytes are read.
+    void LoadFromStream(QIODevice& file);
 
     QImage ToImage() const override { return m_image; }
     QImage const& Image() const { return m_image; }

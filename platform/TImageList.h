@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // An ordered list of opaque images of one size, drawn by position. Images are
@@ -29,8 +30,16 @@ public:
     // EInvalidGraphic "Invalid image size".
     int32_t Add(TBitmap const& image);
 
-    int32_t Count() const { return m_count; }
-    void Clear() { m_count = 0; }
+    // Adds the cols x rows images of the list's size that tile the top-left
+    // corner of `picture`, column by column, as Add of each in turn would: the
+    // image of column c and row r gets the returned position + c * rows + r.
+    // Whatever the tiles cover beyond the picture is black. The picture's rows
+    // are copied whole, once, so this costs about what copying the tiles'
+    // bytes in memory costs.
+    int32_t AddTiles(TBitmap const& picture, int32_t cols, int32_t rows);
+
+    int32_t Count() const { return static_cast<int32_t>(m_corners.size()); }
+    void Clear();
 
     // Draws image `index` with its top-left corner at (x, y). A position the
     // list does not hold draws nothing: a board may name tiles of a game whose
@@ -38,10 +47,26 @@ public:
     void Draw(TCanvas& canvas, int32_t x, int32_t y, int32_t index) const;
 
 private:
+    // Memory for the images of one Add or AddTiles, side by side as they lay
+    // in the picture, so each row of the picture is one run of memory.
+    struct Block {
+        std::unique_ptr<QRgb[]> Pixels;
+        std::size_t Capacity = 0;
+    };
+
+    // The next block not in use, grown to hold `pixels` if it must.
+    QRgb* TakeBlock(std::size_t pixels);
     void Release();
 
     int32_t m_width = 16;
     int32_t m_height = 16;
-    int32_t m_count = 0;
-    std::vector<QImage> m_images; // the first m_count are the list's images
+    std::vector<Block> m_blocks;
+    std::size_t m_blocksUsed = 0;
+    // Where each image's top-left pixel is in its block, and how far apart
+    // its rows are; an image is looked at through a QImage only to be drawn.
+    struct Corner {
+        uchar* Pixels = nullptr;
+        qsizetype Stride = 0;
+    };
+    std::vector<Corner> m_corners;
 };

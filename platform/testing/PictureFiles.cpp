@@ -123,6 +123,54 @@ QByteArray BitmapFile(int width, int height, int bitCount, int compression, QLis
     return file + pixels;
 }
 
+QByteArray BitFieldBitmapFile(int width, int height, int bitCount, int headerSize, int compression,
+    std::array<quint32, 4> const& masks, QByteArray const& pixels)
+{
+    int const maskCount = headerSize > 40 ? 4 : compression == 3 ? 3 : compression == 6 ? 4 : 0;
+    auto const pixelsAt = static_cast<quint32>(14 + headerSize + (headerSize > 40 ? 0 : 4 * maskCount));
+    QByteArray file("BM");
+    Append32(file, pixelsAt + static_cast<quint32>(pixels.size()));
+    Append32(file, 0);
+    Append32(file, pixelsAt);
+    Append32(file, static_cast<quint32>(headerSize));
+    Append32(file, static_cast<quint32>(width));
+    Append32(file, static_cast<quint32>(height));
+    Append16(file, 1);
+    Append16(file, static_cast<quint16>(bitCount));
+    Append32(file, static_cast<quint32>(compression));
+    Append32(file, static_cast<quint32>(pixels.size()));
+    Append32(file, 2835);
+    Append32(file, 2835);
+    Append32(file, 0);
+    Append32(file, 0);
+    for (int i = 0; i < maskCount; ++i)
+        Append32(file, masks[static_cast<std::size_t>(i)]);
+    // The rest of a larger header: colour space, end points, gamma and the
+    // profile fields, all left zero.
+    file.append(static_cast<qsizetype>(pixelsAt) - file.size(), '\0');
+    return file + pixels;
+}
+
+QByteArray OldBitmapFile(int width, int height, int bitCount, QList<QRgb> const& palette, QByteArray const& pixels)
+{
+    auto const pixelsAt = static_cast<quint32>(14 + 12 + 3 * palette.size());
+    QByteArray file("BM");
+    Append32(file, pixelsAt + static_cast<quint32>(pixels.size()));
+    Append32(file, 0);
+    Append32(file, pixelsAt);
+    Append32(file, 12);
+    Append16(file, static_cast<quint16>(width));
+    Append16(file, static_cast<quint16>(height));
+    Append16(file, 1);
+    Append16(file, static_cast<quint16>(bitCount));
+    for (QRgb colour : palette) {
+        file.append(static_cast<char>(qBlue(colour)));
+        file.append(static_cast<char>(qGreen(colour)));
+        file.append(static_cast<char>(qRed(colour)));
+    }
+    return file + pixels;
+}
+
 QByteArray QtPictureFile(QImage const& image, char const* format)
 {
     QByteArray bytes;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QTemporaryDir>
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -36,6 +37,18 @@ private:
 // as the file stores them (bottom-up, each padded to 4 bytes) or the RLE data.
 QByteArray BitmapFile(int width, int height, int bitCount, int compression, QList<QRgb> const& palette,
     QByteArray const& pixels);
+
+// A bitmap file of 16- or 32-bit pixels split by `masks` (red, green, blue,
+// alpha). A 40-byte header is followed by the masks, three of them for
+// compression 3 (bit fields) and four for 6 (bit fields with alpha); a 108- or
+// 124-byte header holds all four itself. Compression 0 stores no masks apart
+// from what a 108- or 124-byte header holds.
+QByteArray BitFieldBitmapFile(int width, int height, int bitCount, int headerSize, int compression,
+    std::array<quint32, 4> const& masks, QByteArray const& pixels);
+
+// An OS/2 1.x bitmap file: a 12-byte header and a palette of 3-byte entries,
+// as many as `palette` holds, then the rows.
+QByteArray OldBitmapFile(int width, int height, int bitCount, QList<QRgb> const& palette, QByteArray const& pixels);
 
 // `image` as Qt's writer stores it in a file of `format` ("bmp", "ico"). For
 // bitmaps that is Format_Mono as 1 bit, Indexed8 with at most 16 colours as 4

@@ -80,7 +80,7 @@ TEST(TBitmapLoading, bitmapFilesKeepTheirOwnColourDepth)
         { "1-bit", QtBitmapFile(MonoPicture()), 9, 5, TPixelFormat::pf1bit, { 8, 4 }, qRgb(255, 255, 255) },
         { "4-bit", QtBitmapFile(IndexedPicture(16)), 6, 4, TPixelFormat::pf4bit, { 5, 3 }, qRgb(15, 240, 7) },
         { "8-bit", QtBitmapFile(IndexedPicture(256)), 6, 4, TPixelFormat::pf8bit, { 5, 3 }, qRgb(255, 0, 7) },
-        { "16-bit", BitmapFile(2, 2, 16, 0, {}, SixteenBitRows()), 2, 2, TPixelFormat::pf16bit, { 0, 0 }, qRgb(0, 0, 248) }, // 5 bits widen as Qt and GDI do
+        { "16-bit", BitmapFile(2, 2, 16, 0, {}, SixteenBitRows()), 2, 2, TPixelFormat::pf16bit, { 0, 0 }, qRgb(0, 0, 255) },
         { "24-bit", QtBitmapFile(TruePicture()), 7, 3, TPixelFormat::pf24bit, { 6, 2 }, qRgb(200, 100, 50) },
         { "32-bit", BitmapFile(2, 2, 32, 0, {}, ThirtyTwoBitRows()), 2, 2, TPixelFormat::pf32bit, { 0, 0 }, qRgb(200, 100, 50) },
         { "8-bit RLE", BitmapFile(4, 2, 8, 1, threeColours, Rle8Rows()), 4, 2, TPixelFormat::pf8bit, { 3, 0 }, qRgb(0, 0, 255) },

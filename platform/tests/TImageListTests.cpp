@@ -1,6 +1,7 @@
 #include "TImageList.h"
 
 #include "Exception.h"
+#include "PictureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -102,4 +103,40 @@ TEST(TImageList, addingABitmapOfAnotherSizeFails)
         EXPECT_STREQ(error.what(), "Invalid image size");
     }
     EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(TImageList, addingTilesCutsThePictureColumnByColumnFromEveryPixelFormat)
+{
+    // 3 x 2 tiles of 7 pixels: rows of 21 pixels, so 24-bit rows are widened
+    // sixteen pixels at a time and then one by one. The picture is 20 x 13,
+    // so the last column and row of tiles reach beyond it.
+    constexpr int Tile = 7, Cols = 3, Rows = 2;
+    QImage const picture = CoordinatePicture(20, 13);
+    for (QImage::Format format : { QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_RGB888,
+             QImage::Format_RGB16, QImage::Format_Indexed8, QImage::Format_Mono }) {
+        QImage const pixels = picture.convertToFormat(format);
+        QImage const expected = pixels.convertToFormat(QImage::Format_RGB32);
+        TImageList list;
+        list.SetWidth(Tile);
+        list.SetHeight(Tile);
+        list.Add(Filled(Tile, clWhite));
+
+        ASSERT_EQ(list.AddTiles(TBitmap(pixels), Cols, Rows), 1);
+        ASSERT_EQ(list.Count(), 1 + Cols * Rows);
+
+        for (int col = 0; col < Cols; ++col) {
+            for (int row = 0; row < Rows; ++row) {
+                QImage screen(Tile, Tile, QImage::Format_RGB32);
+                TCanvas canvas(screen);
+                list.Draw(canvas, 0, 0, 1 + col * Rows + row);
+                for (int y = 0; y < Tile; ++y) {
+                    for (int x = 0; x < Tile; ++x) {
+                        QPoint const at(col * Tile + x, row * Tile + y);
+                        QRgb const want = expected.rect().contains(at) ? expected.pixel(at) : qRgb(0, 0, 0);
+                        ASSERT_EQ(screen.pixel(x, y), want) << "format " << format << ", tile " << col << "," << row << " at " << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
 }
