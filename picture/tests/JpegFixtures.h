@@ -28,3 +28,11 @@ QByteArray WithDeclaredSize(QByteArray const& jpeg, int width, int height);
 // The file without its quantization tables: the header still parses, but
 // decoding its pixels fails.
 QByteArray WithoutQuantizationTables(QByteArray const& jpeg);
+
+// The body of an APP1 marker holding an EXIF block whose first directory has
+// an image-width entry, then the orientation tag as one SHORT of `orientation`,
+// in big-endian ("MM") or little-endian ("II") byte order.
+QByteArray ExifBlock(int orientation, bool bigEndian);
+
+// The file with an APP1 marker of `body` right after its start-of-image marker.
+QByteArray WithApp1(QByteArray const& jpeg, QByteArray const& body);
