@@ -20,9 +20,11 @@ namespace {
 constexpr int QuantizedColours = 236;
 
 // Rows of a picture turned a quarter round pass through a band of this many
-// rows; each of its columns then becomes a run of this many pixels, a few whole
-// cache lines, in one upright row.
-constexpr JDIMENSION BandRows = 64;
+// rows (fewer in a lower picture); each of its columns then becomes a run of
+// as many pixels, several whole cache lines, in one upright row. Measured on
+// a 48-megapixel photo: 16 rows cost 2.5 times the bare decode, 64 rows 1.6,
+// 256 rows 1.3, and 1024 rows, a band larger than the cache, 1.4.
+constexpr JDIMENSION BandRows = 256;
 
 constexpr unsigned char StartOfImage = 0xD8;
 constexpr unsigned ExifMarker = JPEG_APP0 + 1;
@@ -173,13 +175,14 @@ void ReadRowsThroughBand(jpeg_decompress_struct& cinfo, UprightRows const& uprig
 {
     bool const cmyk = IsCmyk(cinfo) && !cinfo.quantize_colors;
     bool const inverted = cinfo.saw_Adobe_marker;
+    JDIMENSION const bandRows = std::min(BandRows, cinfo.output_height);
     JSAMPARRAY const band = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-        cinfo.output_width * static_cast<JDIMENSION>(cinfo.output_components), BandRows);
+        cinfo.output_width * static_cast<JDIMENSION>(cinfo.output_components), bandRows);
     while (cinfo.output_scanline < cinfo.output_height) {
         JDIMENSION const first = cinfo.output_scanline;
         JDIMENSION count = 0;
-        while (count < BandRows && cinfo.output_scanline < cinfo.output_height)
-            count += jpeg_read_scanlines(&cinfo, band + count, BandRows - count);
+        while (count < bandRows && cinfo.output_scanline < cinfo.output_height)
+            count += jpeg_read_scanlines(&cinfo, band + count, bandRows - count);
         if (cmyk) {
             for (JDIMENSION i = 0; i < count; ++i)
                 ConvertCmykRow(band[i], band[i], cinfo.output_width, inverted);

@@ -79,18 +79,37 @@ void UprightRows::MirrorRow(unsigned char* row) const
 
 // Stored column x of the band becomes a run of `count` pixels of upright row
 // x (or its mirror), so every write is a short contiguous run, while the reads
-// walk `count` rows that stay in the cache from one column to the next.
+// walk `count` rows that stay in the cache from one column to the next. Each
+// run lands in another row, where the processor's prefetcher cannot guess it:
+// the runs a few columns ahead are fetched for writing while this one is
+// written, or every run waits for its cache lines in turn.
 template <int BytesPerPixel>
 void UprightRows::PlaceColumns(unsigned char const* const* rows, uint32_t firstStoredRow, uint32_t count) const
 {
-    uint32_t const firstColumn = m_mirrorX ? m_storedHeight - 1 - firstStoredRow : firstStoredRow;
-    std::ptrdiff_t const step = m_mirrorX ? -BytesPerPixel : BytesPerPixel;
-    for (uint32_t x = 0; x < m_storedWidth; ++x) {
+    constexpr uint32_t PrefetchAhead = 4;
+    constexpr std::ptrdiff_t CacheLine = 64;
+    uint32_t const firstColumn = m_mirrorX ? m_storedHeight - count - firstStoredRow : firstStoredRow;
+    std::ptrdiff_t const runBytes = static_cast<std::ptrdiff_t>(count) * BytesPerPixel;
+    auto const runStart = [&](uint32_t x) {
         uint32_t const uprightRow = m_mirrorY ? m_storedWidth - 1 - x : x;
-        unsigned char* to = m_pixels + static_cast<std::ptrdiff_t>(uprightRow) * m_bytesPerLine + static_cast<std::ptrdiff_t>(firstColumn) * BytesPerPixel;
+        return m_pixels + static_cast<std::ptrdiff_t>(uprightRow) * m_bytesPerLine + static_cast<std::ptrdiff_t>(firstColumn) * BytesPerPixel;
+    };
+    for (uint32_t x = 0; x < m_storedWidth; ++x) {
+        if (x + PrefetchAhead < m_storedWidth) {
+            unsigned char const* const ahead = runStart(x + PrefetchAhead);
+            for (std::ptrdiff_t at = 0; at < runBytes; at += CacheLine)
+                __builtin_prefetch(ahead + at, 1);
+        }
         std::size_t const from = std::size_t { x } * BytesPerPixel;
-        for (uint32_t i = 0; i < count; ++i, to += step)
-            std::memcpy(to, rows[i] + from, BytesPerPixel);
+        if (m_mirrorX) {
+            unsigned char* to = runStart(x) + runBytes - BytesPerPixel;
+            for (uint32_t i = 0; i < count; ++i, to -= BytesPerPixel)
+                std::memcpy(to, rows[i] + from, BytesPerPixel);
+        } else {
+            unsigned char* to = runStart(x);
+            for (uint32_t i = 0; i < count; ++i, to += BytesPerPixel)
+                std::memcpy(to, rows[i] + from, BytesPerPixel);
+        }
     }
 }
 
