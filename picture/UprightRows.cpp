@@ -1,9 +1,7 @@
 #include "UprightRows.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
-#include <utility>
 
 namespace {
 
@@ -63,8 +61,13 @@ void UprightRows::Reverse(unsigned char* row) const
 {
     unsigned char* left = row;
     unsigned char* right = row + static_cast<std::ptrdiff_t>(m_storedWidth - 1) * BytesPerPixel;
-    for (; left < right; left += BytesPerPixel, right -= BytesPerPixel)
-        std::swap_ranges(left, left + BytesPerPixel, right);
+    // Whole pixels at a time: a loop over their bytes costs more than the decode.
+    unsigned char pixel[BytesPerPixel];
+    for (; left < right; left += BytesPerPixel, right -= BytesPerPixel) {
+        std::memcpy(pixel, left, BytesPerPixel);
+        std::memcpy(left, right, BytesPerPixel);
+        std::memcpy(right, pixel, BytesPerPixel);
+    }
 }
 
 void UprightRows::MirrorRow(unsigned char* row) const
