@@ -52,11 +52,11 @@ QImage Upright(QImage const& stored, int orientation)
     }
 }
 
-// 70 rows: more than one band of the rows that are turned a quarter round, the
+// 300 rows: more than one band of the rows that are turned a quarter round, the
 // last band short; odd sides, so no turn lines up with the blocks of the file.
 QImage StoredPicture()
 {
-    return CoordinatePicture(151, 70);
+    return CoordinatePicture(151, 300);
 }
 
 // Bytes read by this process so far, or -1 where the kernel does not count them.
@@ -106,8 +106,8 @@ TEST(UprightJpeg, theSizeForTheLabelsIsUpright)
     for (int orientation : { 1, 3, 6, 8 }) {
         JpegHeader const header = ReadJpegHeader(Bytes(WithApp1(stored, ExifBlock(orientation, true))));
         bool const turned = orientation >= 5;
-        EXPECT_EQ(header.Width, turned ? 70 : 151) << orientation;
-        EXPECT_EQ(header.Height, turned ? 151 : 70) << orientation;
+        EXPECT_EQ(header.Width, turned ? 300 : 151) << orientation;
+        EXPECT_EQ(header.Height, turned ? 151 : 300) << orientation;
         EXPECT_EQ(header.Orientation, orientation);
     }
 }
