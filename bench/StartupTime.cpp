@@ -2,6 +2,8 @@
 // window: mapped on the X display and painted. The programs are run in turn,
 // RUNS times each, on the display named by DISPLAY, each ended once its window
 // is shown; the first run of each only warms the caches and is not counted.
+// Besides the wall time it reports the CPU time the program's threads had used
+// by then, which other work on a busy machine disturbs far less.
 //
 // Usage: morvane-startup-time RUNS PROGRAM...
 
@@ -14,6 +16,8 @@
 #include <optional>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -53,6 +57,25 @@ void Stop(pid_t pid)
     waitpid(pid, nullptr, 0);
 }
 
+// Nanoseconds the threads of `pid` have spent on a CPU so far.
+double CpuTimeOf(pid_t pid)
+{
+    double total = 0;
+    std::error_code error;
+    for (auto const& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double running = 0;
+        if (schedstat >> running)
+            total += running;
+    }
+    return total;
+}
+
+struct StartTimes {
+    double WallMs = 0;
+    double CpuMs = 0;
+};
+
 // A window may be gone, or be input-only, by the time it is watched; such a
 // window shows nothing, so its errors do not matter.
 int IgnoreError(Display*, XErrorEvent*)
@@ -79,8 +102,8 @@ public:
     WindowWatch(WindowWatch const&) = delete;
     WindowWatch& operator=(WindowWatch const&) = delete;
 
-    // Milliseconds from starting `program` to its first window's first paint.
-    double TimeToFirstWindow(std::string const& program)
+    // From starting `program` to its first window's first paint.
+    StartTimes TimeToFirstWindow(std::string const& program)
     {
         XSync(m_display, True);
         std::set<Window> mapped;
@@ -88,6 +111,7 @@ public:
         Clock::time_point const start = Clock::now();
         pid_t const pid = Start(program);
         std::optional<Clock::time_point> shown;
+        double cpuNs = 0;
         while (!shown) {
             if (!WaitForEvent(start + Patience)) {
                 Stop(pid);
@@ -100,13 +124,15 @@ public:
             else if (event.type == MapNotify)
                 mapped.insert(event.xmap.window);
             else if (event.type == m_damageEvent + XDamageNotify
-                && mapped.contains(reinterpret_cast<XDamageNotifyEvent&>(event).drawable))
+                && mapped.contains(reinterpret_cast<XDamageNotifyEvent&>(event).drawable)) {
                 shown = Clock::now();
+                cpuNs = CpuTimeOf(pid);
+            }
         }
         Stop(pid);
         for (Damage const damage : damages)
             XDamageDestroy(m_display, damage);
-        return std::chrono::duration<double, std::milli>(*shown - start).count();
+        return { std::chrono::duration<double, std::milli>(*shown - start).count(), cpuNs / 1e6 };
     }
 
 private:
@@ -144,13 +170,17 @@ int main(int argc, char** argv)
     }
     std::vector<std::string> const programs(argv + 2, argv + argc);
     std::vector<std::vector<double>> times(programs.size());
+    std::vector<std::vector<double>> cpuTimes(programs.size());
     try {
         WindowWatch watch;
         for (std::string const& program : programs)
             watch.TimeToFirstWindow(program);
         for (int run = 0; run < runs; ++run) {
-            for (size_t i = 0; i < programs.size(); ++i)
-                times[i].push_back(watch.TimeToFirstWindow(programs[i]));
+            for (size_t i = 0; i < programs.size(); ++i) {
+                StartTimes const measured = watch.TimeToFirstWindow(programs[i]);
+                times[i].push_back(measured.WallMs);
+                cpuTimes[i].push_back(measured.CpuMs);
+            }
         }
     } catch (std::exception const& error) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
@@ -161,6 +191,9 @@ int main(int argc, char** argv)
             *std::min_element(times[i].begin(), times[i].end()));
         if (i > 0)
             std::printf(", %.2f x the first", Median(times[i]) / Median(times[0]));
+        std::printf("; CPU median %6.1f ms", Median(cpuTimes[i]));
+        if (i > 0)
+            std::printf(", %.2f x the first", Median(cpuTimes[i]) / Median(cpuTimes[0]));
         std::printf("\n");
     }
     return 0;

@@ -2,12 +2,22 @@
 
 #include <cassert>
 #include <chrono>
+#include <utility>
+
+int64_t ClockRandomSource::WallClockMilliseconds()
+{
+    auto const now = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+}
+
+ClockRandomSource::ClockRandomSource(Clock clock)
+    : m_clock(std::move(clock))
+{
+}
 
 void ClockRandomSource::Reseed()
 {
-    auto const now = std::chrono::system_clock::now().time_since_epoch();
-    auto const milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
-    m_engine.seed(static_cast<std::mt19937::result_type>(milliseconds));
+    m_engine.seed(static_cast<std::mt19937::result_type>(m_clock()));
 }
 
 int32_t ClockRandomSource::Next(int32_t n)

@@ -41,6 +41,13 @@ class TDrawGrid : public QWidget {
 public:
     explicit TDrawGrid(QWidget* parent = nullptr);
 
+    // A cell by its column and row, both counted from 0 at the top-left.
+    struct Cell {
+        int32_t Col;
+        int32_t Row;
+        friend bool operator==(Cell const&, Cell const&) = default;
+    };
+
     // At least one column and one row always remain. Shrinking pulls the
     // current cell inside without reporting the move.
     int32_t ColCount() const { return m_colCount; }
@@ -97,10 +104,6 @@ protected:
 
 private:
     friend class TDrawGridAccessible;
-    struct Cell {
-        int32_t Col;
-        int32_t Row;
-    };
 
     void PrepareBuffer();
     // A grid wider or taller than its cells shows its background beyond them.

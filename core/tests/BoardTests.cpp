@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <numeric>
 #include <vector>
 
@@ -27,6 +28,15 @@ std::vector<int32_t> TilesOnBoard(Board::Table const& table, int32_t cols, int32
         for (int32_t r = 0; r < rows; ++r)
             tiles.push_back(table[c][r]);
     return tiles;
+}
+
+// The tiles of a 6 x 5 board dealt with `random`, as they lie after the shuffle.
+std::vector<int32_t> DealtTiles(RandomSource& random)
+{
+    Board board;
+    PlaceHomeTiles(board, 6, 5);
+    board.Deal(6, 5, random);
+    return TilesOnBoard(board.CellTile, 6, 5);
 }
 
 }
@@ -161,4 +171,32 @@ TEST(ClockRandomSource, drawsStayInsideTheRequestedRange)
             ASSERT_LT(value, n);
         }
     }
+}
+
+// Each game's board depends on the moment it starts: a game dealt at the same
+// millisecond repeats the board, any other moment deals another.
+TEST(ClockRandomSource, dealsTheBoardOfTheMomentEachGameStarts)
+{
+    int64_t now = 1'750'000'000'000;
+    ClockRandomSource random([&now] { return now; });
+
+    std::vector<int32_t> const first = DealtTiles(random);
+    std::vector<int32_t> const atTheSameMoment = DealtTiles(random);
+    now += 1;
+    std::vector<int32_t> const aMillisecondLater = DealtTiles(random);
+    now += 60 * 60 * 1000;
+    std::vector<int32_t> const anHourLater = DealtTiles(random);
+
+    EXPECT_EQ(atTheSameMoment, first);
+    EXPECT_NE(aMillisecondLater, first);
+    EXPECT_NE(anHourLater, first);
+    EXPECT_NE(anHourLater, aMillisecondLater);
+}
+
+TEST(ClockRandomSource, readsTheTimeOfDayInMilliseconds)
+{
+    int64_t const seconds = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch()).count();
+
+    EXPECT_NEAR(ClockRandomSource::WallClockMilliseconds() / 1000, seconds, 60);
 }

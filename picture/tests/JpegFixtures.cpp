@@ -124,6 +124,18 @@ QByteArray WithRepeatedFirstScan(QByteArray const& jpeg, int times)
     return result + jpeg.mid(end);
 }
 
+QByteArray WithOnlyFirstScans(QByteArray const& jpeg, int scans)
+{
+    // Inside a scan's data a 0xFF byte is stuffed, so only markers hold 0xFF 0xDA.
+    qsizetype at = MarkerAt(jpeg, 0xDA);
+    for (int scan = 0; scan < scans; ++scan) {
+        at = jpeg.indexOf("\xFF\xDA", at + 2);
+        if (at < 0)
+            throw std::runtime_error("the test JPEG has fewer scans than asked for");
+    }
+    return jpeg.left(at);
+}
+
 QByteArray WithDeclaredSize(QByteArray const& jpeg, int width, int height)
 {
     // Baseline and progressive frame headers: marker, length, precision, then
@@ -147,6 +159,44 @@ QByteArray WithoutQuantizationTables(QByteArray const& jpeg)
         result.remove(at, 2 + length);
     }
     return result;
+}
+
+QImage ReferenceDecode(QByteArray const& jpeg, ReferenceSettings settings)
+{
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr errors;
+    cinfo.err = jpeg_std_error(&errors);
+    // A file cut short on purpose warns that it ends early.
+    errors.emit_message = [](j_common_ptr, int) { };
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<unsigned char const*>(jpeg.constData()), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB;
+    cinfo.dct_method = settings.AccurateDct ? JDCT_ISLOW : JDCT_IFAST;
+    cinfo.do_fancy_upsampling = settings.FancyUpsampling ? TRUE : FALSE;
+    cinfo.do_block_smoothing = settings.BlockSmoothing ? TRUE : FALSE;
+    jpeg_start_decompress(&cinfo);
+    QImage image(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), QImage::Format_RGB888);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = image.scanLine(static_cast<int>(cinfo.output_scanline));
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return image;
+}
+
+quint64 PixelChecksum(QImage const& image)
+{
+    // 64-bit FNV-1a over each row's pixel bytes.
+    quint64 hash = 14695981039346656037ULL;
+    auto const rowBytes = static_cast<qsizetype>(image.width()) * image.depth() / 8;
+    for (int y = 0; y < image.height(); ++y) {
+        uchar const* const row = image.constScanLine(y);
+        for (qsizetype i = 0; i < rowBytes; ++i)
+            hash = (hash ^ row[i]) * 1099511628211ULL;
+    }
+    return hash;
 }
 
 QByteArray ExifBlock(int orientation, bool bigEndian)

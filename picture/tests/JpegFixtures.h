@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <string>
+
 // The kinds of JPEG file the tests encode for themselves with libjpeg.
 enum class JpegKind {
     Baseline,
@@ -22,12 +24,37 @@ QByteArray EncodeJpeg(QImage const& picture, JpegKind kind);
 // encoder writes, which the decoder only warns about.
 QByteArray WithRepeatedFirstScan(QByteArray const& jpeg, int times);
 
+// The file cut short before its scan `scans` + 1, as a download stopped
+// early leaves a progressive file: every coefficient roughly known, some
+// still missing their last bits.
+QByteArray WithOnlyFirstScans(QByteArray const& jpeg, int scans);
+
 // The file with the size in its frame header replaced.
 QByteArray WithDeclaredSize(QByteArray const& jpeg, int width, int height);
 
 // The file without its quantization tables: the header still parses, but
 // decoding its pixels fails.
 QByteArray WithoutQuantizationTables(QByteArray const& jpeg);
+
+// How the reference decoder runs libjpeg, by default as the game promises.
+struct ReferenceSettings {
+    bool AccurateDct = true; // the accurate integer inverse DCT, else the fast one
+    bool FancyUpsampling = true;
+    bool BlockSmoothing = true;
+};
+
+// A colour `jpeg` decoded by libjpeg itself at full size into 24-bit RGB,
+// with `settings` and the library's defaults for everything else.
+QImage ReferenceDecode(QByteArray const& jpeg, ReferenceSettings settings);
+
+// A checksum of the pixels alone, whatever padding ends the rows.
+quint64 PixelChecksum(QImage const& image);
+
+// The text a file fails with when libjpeg stops on the message `code` (jerror.h).
+inline std::string JpegError(int code)
+{
+    return "JPEG error #" + std::to_string(code);
+}
 
 // The body of an APP1 marker holding an EXIF block whose first directory has
 // an image-width entry, then the orientation tag as one SHORT of `orientation`,

@@ -1,13 +1,12 @@
 #include "TJPEGImage.h"
 
-#include "Exception.h"
+#include "FailureText.h"
 #include "JpegFixtures.h"
 #include "JpegTestPictures.h"
 #include "PictureFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
 #include <cstdio>
@@ -15,21 +14,6 @@
 #include <jpeglib.h>
 
 namespace {
-
-std::string FailureText(std::function<void()> const& action)
-{
-    try {
-        action();
-    } catch (Exception const& error) {
-        return error.what();
-    }
-    return "(no failure)";
-}
-
-std::string JpegError(int code)
-{
-    return "JPEG error #" + std::to_string(code);
-}
 
 // Restores the default pixel format a test changes.
 struct DefaultPixelFormatGuard {

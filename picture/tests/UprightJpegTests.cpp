@@ -1,7 +1,7 @@
 #include "JpegDecoding.h"
 #include "TJPEGImage.h"
 
-#include "Exception.h"
+#include "FailureText.h"
 #include "JpegFixtures.h"
 #include "PictureFiles.h"
 
@@ -149,12 +149,7 @@ TEST(TJPEGImage, aLargeFileThatIsNoJpegFailsBeforeItIsReadWhole)
     TJPEGImage image;
     long long const start = BytesReadSoFar();
 
-    try {
-        image.LoadFromFile(zeros);
-        ADD_FAILURE() << "a file of zeros loaded";
-    } catch (EInvalidGraphic const& error) {
-        EXPECT_EQ(std::string(error.what()), "JPEG error #" + std::to_string(JERR_NO_SOI));
-    }
+    EXPECT_EQ(FailureText([&] { image.LoadFromFile(zeros); }), JpegError(JERR_NO_SOI));
 
     EXPECT_LT(BytesReadSoFar() - start, 1 << 20);
 }

@@ -60,9 +60,7 @@ TEST(ErrorInAHandlerOfAnyKind, isShownAsAnErrorToo)
 
     application->Invoke([] { throw 42; });
 
-    ASSERT_EQ(application.Boxes.size(), 1u);
-    EXPECT_EQ(application.Boxes[0].Icon, TMessageBoxIcon::Error);
-    EXPECT_FALSE(application.Boxes[0].Text.empty());
+    EXPECT_EQ(application.Boxes, (std::vector<ShownBox> { { TMessageBoxIcon::Error, "An unexpected error occurred." } }));
 }
 
 struct BoxCase {
@@ -179,9 +177,7 @@ TEST(Run, showsOnlyTheMainFormAndEndsWhenTheMainFormCloses)
 {
     TForm* mainForm = nullptr;
     TForm* otherForm = nullptr;
-    TestApplication application;
-    application->CreateForm(mainForm);
-    application->CreateForm(otherForm);
+    TestApplication application { mainForm, otherForm };
     bool mainShown = false;
     bool otherShown = true;
     QTimer::singleShot(0, [&] {

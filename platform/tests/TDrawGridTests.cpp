@@ -1,10 +1,10 @@
+#include "GridMouse.h"
 #include "TDrawGrid.h"
 #include "TestApplication.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -13,21 +13,12 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
 
-struct Cell {
-    int32_t Col;
-    int32_t Row;
-    friend bool operator==(Cell, Cell) = default;
-};
-
-std::ostream& operator<<(std::ostream& out, Cell cell)
-{
-    return out << "(" << cell.Col << ", " << cell.Row << ")";
-}
-
+using Cell = TDrawGrid::Cell;
 using Reports = std::vector<Cell>;
 
 // A 5 x 4 grid of 10-pixel cells fills its 50 x 40 widget exactly.
@@ -40,39 +31,12 @@ QPoint Inside(int32_t col, int32_t row)
     return { col * CellSize + 5, row * CellSize + 5 };
 }
 
-void SendMouse(TDrawGrid& grid, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, at, grid.mapToGlobal(at), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(&grid, &event);
-}
-
-void Press(TDrawGrid& grid, QPoint at, Qt::MouseButton button = Qt::LeftButton)
-{
-    SendMouse(grid, QEvent::MouseButtonPress, at, button, button);
-}
-
-void Release(TDrawGrid& grid, QPoint at, Qt::MouseButton button = Qt::LeftButton)
-{
-    SendMouse(grid, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
-}
-
-void Click(TDrawGrid& grid, QPoint at, Qt::MouseButton button = Qt::LeftButton)
-{
-    Press(grid, at, button);
-    Release(grid, at, button);
-}
-
 // The toolkit delivers the second press of a double click as its own event.
 void DoubleClick(TDrawGrid& grid, QPoint at)
 {
-    Click(grid, at);
+    ClickAt(grid, at);
     SendMouse(grid, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
-    Release(grid, at);
-}
-
-void DragTo(TDrawGrid& grid, QPoint at)
-{
-    SendMouse(grid, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+    ReleaseAt(grid, at);
 }
 
 void Hover(TDrawGrid& grid, QPoint at)
@@ -117,9 +81,8 @@ protected:
     // Makes (col, row) the current cell by clicking it, then forgets that report.
     void StartAt(Cell cell)
     {
-        Click(m_grid, Inside(cell.Col, cell.Row));
+        ClickAt(m_grid, Inside(cell.Col, cell.Row));
         m_reports.clear();
-        m_reportTimes.clear();
     }
 
     TestApplication m_application;
@@ -194,34 +157,34 @@ std::vector<InputCase> const InputCases {
     { "wheelAtTheEdgeReportsNothing", Middle, [](TDrawGrid& g) { Wheel(g, 120); Wheel(g, 120); }, { { 2, 0 } } },
 
     // The mouse.
-    { "leftPressReportsTheCellUnderIt", Middle, [](TDrawGrid& g) { Click(g, Inside(4, 3)); }, { { 4, 3 } } },
-    { "leftPressOnTheCurrentCellReportsItAgain", Middle, [](TDrawGrid& g) { Click(g, Inside(2, 1)); }, { { 2, 1 } } },
+    { "leftPressReportsTheCellUnderIt", Middle, [](TDrawGrid& g) { ClickAt(g, Inside(4, 3)); }, { { 4, 3 } } },
+    { "leftPressOnTheCurrentCellReportsItAgain", Middle, [](TDrawGrid& g) { ClickAt(g, Inside(2, 1)); }, { { 2, 1 } } },
     { "pressesOnACellEdgeBelongToThatCell", Middle,
-        [](TDrawGrid& g) { Click(g, { 10, 19 }); Click(g, { 29, 30 }); }, { { 1, 1 }, { 2, 3 } } },
+        [](TDrawGrid& g) { ClickAt(g, { 10, 19 }); ClickAt(g, { 29, 30 }); }, { { 1, 1 }, { 2, 3 } } },
     { "rightAndMiddlePressesReportNothing", Middle,
-        [](TDrawGrid& g) { Click(g, Inside(4, 3), Qt::RightButton); Click(g, Inside(0, 0), Qt::MiddleButton); }, {} },
+        [](TDrawGrid& g) { ClickAt(g, Inside(4, 3), Qt::RightButton); ClickAt(g, Inside(0, 0), Qt::MiddleButton); }, {} },
     { "secondPressOfADoubleClickReportsNothing", Middle,
         [](TDrawGrid& g) { DoubleClick(g, Inside(3, 3)); }, { { 3, 3 } } },
     { "draggingReportsEachFurtherCellEntered", TopLeft,
         [](TDrawGrid& g) {
-            Press(g, Inside(0, 0));
+            PressAt(g, Inside(0, 0));
             DragTo(g, { 9, 9 });
             DragTo(g, Inside(1, 0));
             DragTo(g, Inside(1, 1));
             DragTo(g, Inside(4, 3));
-            Release(g, Inside(4, 3));
+            ReleaseAt(g, Inside(4, 3));
         },
         { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 4, 3 } } },
     { "movingWithoutTheLeftButtonReportsNothing", Middle,
         [](TDrawGrid& g) {
             Hover(g, Inside(0, 0));
-            Press(g, Inside(1, 1), Qt::RightButton);
+            PressAt(g, Inside(1, 1), Qt::RightButton);
             DragTo(g, Inside(3, 3));
         },
         {} },
     { "draggingEndsWithTheRelease", Middle,
         [](TDrawGrid& g) {
-            Click(g, Inside(0, 0));
+            ClickAt(g, Inside(0, 0));
             Hover(g, Inside(1, 0));
         },
         { { 0, 0 } } },
@@ -271,13 +234,11 @@ class GridDragBeyondTheEdge : public GridTest, public testing::WithParamInterfac
 
 }
 
-TEST_P(GridDragBeyondTheEdge, stepsOneCellTowardThePointerEverySixtyMilliseconds)
+TEST_P(GridDragBeyondTheEdge, stepsOneCellAtATimeTowardThePointer)
 {
     EdgeCase const& c = GetParam();
-    Press(m_grid, Inside(c.Start.Col, c.Start.Row));
+    PressAt(m_grid, Inside(c.Start.Col, c.Start.Row));
     m_reports.clear();
-    m_reportTimes.clear();
-    qint64 const movedAt = m_clock.elapsed();
 
     DragTo(m_grid, c.Pointer);
     EXPECT_TRUE(m_reports.empty()) << "the first step waits for the timer";
@@ -285,23 +246,43 @@ TEST_P(GridDragBeyondTheEdge, stepsOneCellTowardThePointerEverySixtyMilliseconds
     QTest::qWait(3 * TDrawGrid::DragStepMilliseconds);
 
     EXPECT_EQ(m_reports, c.Expected);
-    // Generous bounds: the steps come one timer period apart, never in a burst.
-    qint64 previous = movedAt;
-    for (qint64 time : m_reportTimes) {
-        EXPECT_GE(time - previous, TDrawGrid::DragStepMilliseconds - 10);
-        previous = time;
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TDrawGrid, GridDragBeyondTheEdge, testing::ValuesIn(EdgeCases),
     [](testing::TestParamInfo<EdgeCase> const& param) { return param.param.Name; });
 
+// The player is promised a step every 60 ms. Timed over a long run of steps,
+// the pace holds within bounds wide enough for a busy machine's late timers,
+// yet a step several times too quick or too slow shows.
+TEST_F(GridTest, stepsBeyondTheEdgeComeEverySixtyMillisecondsOnAverage)
+{
+    constexpr double PromisedMilliseconds = 60;
+    constexpr int32_t Steps = 15;
+    m_grid.SetColCount(Steps + 1);
+    m_grid.SetWidth((Steps + 1) * CellSize);
+    PressAt(m_grid, Inside(0, 0));
+    m_reports.clear();
+    m_reportTimes.clear();
+    qint64 const movedAt = m_clock.elapsed();
+
+    DragTo(m_grid, { (Steps + 1) * CellSize + 20, 5 });
+    (void)QTest::qWaitFor([&] { return m_reports.size() >= static_cast<std::size_t>(Steps); },
+        static_cast<int>(Steps * 3 * PromisedMilliseconds) + 1000);
+
+    ASSERT_EQ(m_reports.size(), static_cast<std::size_t>(Steps));
+    EXPECT_EQ(m_reports.back(), (Cell { Steps, 0 }));
+    double const pace = static_cast<double>(m_reportTimes.back() - movedAt) / Steps;
+    RecordProperty("averageStepMilliseconds", std::to_string(pace));
+    EXPECT_GE(pace, PromisedMilliseconds / 2);
+    EXPECT_LE(pace, PromisedMilliseconds * 3);
+}
+
 TEST_F(GridTest, releasingBeyondTheEdgeStopsTheSteps)
 {
     StartAt(Middle);
-    Press(m_grid, Inside(2, 1));
+    PressAt(m_grid, Inside(2, 1));
     DragTo(m_grid, { 70, 15 });
-    Release(m_grid, { 70, 15 });
+    ReleaseAt(m_grid, { 70, 15 });
     m_reports.clear();
 
     QTest::qWait(3 * TDrawGrid::DragStepMilliseconds);
@@ -312,7 +293,7 @@ TEST_F(GridTest, releasingBeyondTheEdgeStopsTheSteps)
 TEST_F(GridTest, draggingBackOntoTheBoardReportsTheCellUnderThePointer)
 {
     StartAt(Middle);
-    Press(m_grid, Inside(2, 1));
+    PressAt(m_grid, Inside(2, 1));
     DragTo(m_grid, { 70, 15 });
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_reports.size() >= 3; }, 2000));
     DragTo(m_grid, Inside(4, 1)); // the current cell already: nothing new
@@ -330,7 +311,7 @@ TEST_F(GridTest, aRefusedChoiceLeavesTheCurrentCellWhereItWas)
         canSelect = false;
     };
 
-    Click(m_grid, Inside(4, 3));
+    ClickAt(m_grid, Inside(4, 3));
     Key(m_grid, Qt::Key_Right);
 
     EXPECT_EQ(m_reports, (Reports { { 4, 3 }, { 3, 1 } }));
@@ -383,12 +364,12 @@ TEST_F(GridBesideAnotherControl, leftPressTakesTheFocusAndOtherButtonsDoNot)
 {
     m_other->setFocus();
 
-    Click(*m_grid, Inside(1, 1), Qt::RightButton);
+    ClickAt(*m_grid, Inside(1, 1), Qt::RightButton);
     EXPECT_TRUE(m_other->hasFocus());
     Wheel(*m_grid, -120);
     EXPECT_EQ(m_reports, Reports {}) << "the wheel only works with the focus";
 
-    Click(*m_grid, Inside(1, 1));
+    ClickAt(*m_grid, Inside(1, 1));
     EXPECT_TRUE(m_grid->hasFocus());
 }
 

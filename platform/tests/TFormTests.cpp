@@ -43,22 +43,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DesktopCentredForm,
         CentringCase { { 1000, 500 }, { 0, 150 } },
         CentringCase { { 1000, 900 }, { 0, 0 } }));
 
-TEST(DesktopCentredFormShownAgain, opensWhereItWasLast)
-{
-    TestApplication application;
-    TForm form;
-    form.Position = TPosition::poDesktopCenter;
-    form.SetClientSize(200, 100);
-    form.show();
-    form.move(10, 20);
-    form.hide();
-
-    form.SetClientSize(300, 200);
-    form.show();
-
-    EXPECT_EQ(form.pos(), QPoint(10, 20));
-}
-
 struct ShownAgainCase {
     char const* Name;
     QPoint Last;
@@ -88,6 +72,7 @@ TEST_P(FormShownAgainLarger, movesInJustFarEnoughToLieWhollyOnTheScreen)
 
 INSTANTIATE_TEST_SUITE_P(Cases, FormShownAgainLarger,
     testing::Values(ShownAgainCase { "fitsWhereItWas", { 100, 100 }, { 300, 300 }, { 100, 100 } },
+        ShownAgainCase { "fitsNearTheCornerWhereItWas", { 10, 20 }, { 300, 200 }, { 10, 20 } },
         ShownAgainCase { "fitsExactlyFrameIncluded", { 296, 196 }, { 500, 600 }, { 296, 196 } },
         ShownAgainCase { "reachesPastTheRight", { 500, 100 }, { 400, 300 }, { 396, 100 } },
         ShownAgainCase { "reachesPastTheBottom", { 100, 700 }, { 300, 200 }, { 100, 596 } },
@@ -173,9 +158,7 @@ TEST(ModalForm, blocksTheOtherWindowsAndBelongsToItsOwnerUntilClosedThenReturns)
 {
     TForm* owner = nullptr;
     TForm* modal = nullptr;
-    TestApplication application;
-    application->CreateForm(owner);
-    application->CreateForm(modal);
+    TestApplication application { owner, modal };
     owner->show();
     bool closed = false;
     modal->OnClose = [&] { closed = true; };

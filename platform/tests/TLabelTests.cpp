@@ -1,5 +1,8 @@
 #include "TLabel.h"
 
+#include "LabelFit.h"
+#include "QtPrinters.h"
+
 #include <QAccessibleInterface>
 #include <QLineEdit>
 
@@ -7,19 +10,20 @@
 
 namespace {
 
-TEST(Label, growsWithItsTextAndKeepsItsPlace)
+TEST(Label, growsAndShrinksWithItsTextAndKeepsItsPlace)
 {
     TLabel label(nullptr);
     label.move(112, 264);
-    label.SetCaption("-- x --");
-    QSize const placeholder = label.size();
+    int previousWidth = 0;
+    for (std::string const caption : { "-- x --", "10000x10000", "1x0" }) {
+        label.SetCaption(caption);
 
-    label.SetCaption("10000x10000");
-
-    EXPECT_EQ(label.pos(), QPoint(112, 264));
-    EXPECT_GT(label.width(), placeholder.width());
-    EXPECT_EQ(label.size(), label.sizeHint());
-    EXPECT_EQ(label.Caption(), "10000x10000");
+        EXPECT_EQ(label.Caption(), caption);
+        EXPECT_TRUE(FitsItsText(label));
+        EXPECT_NE(label.width(), previousWidth) << caption;
+        EXPECT_EQ(label.pos(), QPoint(112, 264)) << caption;
+        previousWidth = label.width();
+    }
 }
 
 TEST(LabelWithAFocusControl, isThatControlsLabelForAScreenReader)

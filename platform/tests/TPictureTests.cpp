@@ -1,6 +1,6 @@
 #include "TPicture.h"
 
-#include "Exception.h"
+#include "FailureText.h"
 #include "PictureFiles.h"
 #include "TBitmap.h"
 #include "TIcon.h"
@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -37,67 +36,37 @@ struct LoadedPicture {
     }
 };
 
-std::string FailureText(std::function<void()> const& load)
-{
-    try {
-        load();
-    } catch (Exception const& error) {
-        return error.what();
-    }
-    return "(no failure)";
-}
-
 }
 
 TEST(TPictureLoadFromFile, failuresGiveTheirTextAndKeepThePreviousPicture)
 {
     struct Case {
-        std::string Name;
-        std::function<std::string(PictureDir const&)> MakeFile; // returns the name to load
-        std::string Text;                                      // "%s" stands for that name
+        std::string Name; // of the file to load, in the test's directory
+        PictureDir::Maker Make;
+        std::string Text; // "%s" stands for the file's path
     };
     std::vector<Case> cases {
-        { "missing file", [](PictureDir const& dir) { return dir.Path("missing.bmp"); }, "Cannot open file %s" },
-        { "directory", [](PictureDir const& dir) {
-             ::mkdir(dir.Path("folder.bmp").c_str(), 0755);
-             return dir.Path("folder.bmp"); },
-            "Cannot open file %s" },
-        { "FIFO", [](PictureDir const& dir) {
-             ::mkfifo(dir.Path("pipe.bmp").c_str(), 0644);
-             return dir.Path("pipe.bmp"); },
-            "Cannot open file %s" },
-        { "device", [](PictureDir const& dir) {
-             QFile::link("/dev/zero", QString::fromStdString(dir.Path("zero.bmp")));
-             return dir.Path("zero.bmp"); },
-            "Cannot open file %s" },
-        { "not a bitmap", [](PictureDir const& dir) { return dir.Write("text.bmp", "just some words"); }, "Bitmap image is not valid" },
-        { "bitmap claiming 20000 x 20000 pixels", [](PictureDir const& dir) {
-             return dir.Write("huge.bmp", BitmapFile(20000, 20000, 24, 0, {}, QByteArray(64, '\0'))); },
+        { "missing.bmp", PictureDir::Nothing(), "Cannot open file %s" },
+        { "folder.bmp", PictureDir::Directory(), "Cannot open file %s" },
+        { "pipe.bmp", PictureDir::FifoWithoutWriter(), "Cannot open file %s" },
+        { "zero.bmp", PictureDir::LinkTo("/dev/zero"), "Cannot open file %s" },
+        { "text.bmp", PictureDir::Holding("just some words"), "Bitmap image is not valid" },
+        { "huge.bmp", PictureDir::Holding(BitmapFile(20000, 20000, 24, 0, {}, QByteArray(64, '\0'))),
             "Picture is too large (20000x20000 pixels)" },
-        { "not an icon", [](PictureDir const& dir) { return dir.Write("text.ico", "just some words"); }, "Icon image is not valid" },
-        { "metafile", [](PictureDir const& dir) { return dir.Write("drawing.wmf", "any"); },
-            "Metafile pictures (.wmf, .emf) cannot be shown on this system" },
-        { "unknown extension", [](PictureDir const& dir) { return dir.Write("photo.png", "any"); },
-            "Unknown picture file extension (.png)" },
-        { "no extension", [](PictureDir const& dir) { return dir.Write("photo", "any"); },
-            "Unknown picture file extension (.)" },
+        { "text.ico", PictureDir::Holding("just some words"), "Icon image is not valid" },
+        { "drawing.wmf", PictureDir::Holding("any"), "Metafile pictures (.wmf, .emf) cannot be shown on this system" },
+        { "photo.png", PictureDir::Holding("any"), "Unknown picture file extension (.png)" },
+        { "photo", PictureDir::Holding("any"), "Unknown picture file extension (.)" },
     };
-    if (::geteuid() != 0) { // root reads any file, whatever its permissions
-        cases.push_back({ "unreadable file", [](PictureDir const& dir) {
-                             std::string const path = dir.Write("secret.bmp", QtBitmapFile(Colours(2, 2)));
-                             ::chmod(path.c_str(), 0);
-                             return path; },
-            "Cannot open file %s" });
-    }
+    if (::geteuid() != 0) // root reads any file, whatever its permissions
+        cases.push_back({ "secret.bmp", PictureDir::Unreadable(QtBitmapFile(Colours(2, 2))), "Cannot open file %s" });
     for (Case const& c : cases) {
         LoadedPicture loaded;
         TGraphic const* const before = loaded.Picture.Graphic();
-        std::string const fileName = c.MakeFile(loaded.Dir);
-        std::string expected = c.Text;
-        if (auto const at = expected.find("%s"); at != std::string::npos)
-            expected.replace(at, 2, fileName);
+        c.Make(loaded.Dir, c.Name);
+        std::string const fileName = loaded.Dir.Path(c.Name);
 
-        EXPECT_EQ(FailureText([&] { loaded.Picture.LoadFromFile(fileName); }), expected) << c.Name;
+        EXPECT_EQ(FailureText([&] { loaded.Picture.LoadFromFile(fileName); }), NamingFile(c.Text, fileName)) << c.Name;
 
         EXPECT_EQ(loaded.Picture.Graphic(), before) << c.Name;
         EXPECT_EQ(loaded.Picture.Width(), 30) << c.Name;

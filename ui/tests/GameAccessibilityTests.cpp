@@ -34,22 +34,22 @@ TEST_F(GameForScreenReader, eachCellTellsItsPlaceAndWhetherItsTileIsHomeOrWhereI
     EXPECT_EQ(QAccessible::queryAccessibleInterface(GameForm)->text(QAccessible::Name), "Осталось: 2");
 
     struct Case {
-        int32_t Col;
-        int32_t Row;
+        Cell Where;
         std::string Name;
     };
-    for (Case const& cell : std::vector<Case> {
-             { 0, 0, "1, 1 из 2, 2" },
-             { 1, 0, "2, 1 на месте" },
-             { 0, 1, "1, 2 на месте" },
-             { 1, 1, "2, 2 из 1, 1" },
+    for (auto const& [where, name] : std::vector<Case> {
+             { { 0, 0 }, "1, 1 из 2, 2" },
+             { { 1, 0 }, "2, 1 на месте" },
+             { { 0, 1 }, "1, 2 на месте" },
+             { { 1, 1 }, "2, 2 из 1, 1" },
          }) {
-        SCOPED_TRACE(cell.Name);
-        EXPECT_EQ(NameOf(cell.Col, cell.Row), cell.Name);
-        EXPECT_EQ(CellAt(cell.Col, cell.Row)->tableCellInterface()->columnIndex(), cell.Col);
-        EXPECT_EQ(CellAt(cell.Col, cell.Row)->tableCellInterface()->rowIndex(), cell.Row);
-        EXPECT_FALSE(CellAt(cell.Col, cell.Row)->state().selected);
-        EXPECT_EQ(CellAt(cell.Col, cell.Row)->text(QAccessible::Description), "") << "no swap yet";
+        SCOPED_TRACE(name);
+        EXPECT_EQ(NameOf(where.Col, where.Row), name);
+        QAccessibleInterface* const cell = CellAt(where.Col, where.Row);
+        EXPECT_EQ(cell->tableCellInterface()->columnIndex(), where.Col);
+        EXPECT_EQ(cell->tableCellInterface()->rowIndex(), where.Row);
+        EXPECT_FALSE(cell->state().selected);
+        EXPECT_EQ(cell->text(QAccessible::Description), "") << "no swap yet";
     }
 }
 

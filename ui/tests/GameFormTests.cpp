@@ -1,12 +1,11 @@
 #include "GameUnit.h"
 #include "StartUnit.h"
 
+#include "GridMouse.h"
 #include "ModalWindows.h"
 #include "QtPrinters.h"
 #include "ScriptedRandomSource.h"
 #include "TestApplication.h"
-
-#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -55,8 +54,6 @@ class GameWindow : public testing::Test {
 protected:
     GameWindow()
     {
-        m_application->CreateForm(StartForm);
-        m_application->CreateForm(GameForm);
         GameForm->GameRandom = &m_random;
         m_application->MessageBox = [this](TMessageBoxIcon, std::string const& text) {
             m_messages.push_back({ text, GameForm->Caption() });
@@ -85,22 +82,17 @@ protected:
         StartForm->StartBtn->click();
     }
 
-    void Click(Cell cell)
+    static void Click(Cell cell)
     {
         TDrawGrid& grid = *GameForm->MorvaneGrid;
-        QPoint const at(cell.Col * grid.DefaultColWidth() + 1, cell.Row * grid.DefaultRowHeight() + 1);
-        for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
-            QMouseEvent event(type, at, grid.mapToGlobal(at), Qt::LeftButton,
-                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(&grid, &event);
-        }
+        ClickAt(grid, CellCentre(grid, cell.Col, cell.Row));
     }
 
     QImage Shot() const { return GameForm->MorvaneGrid->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     ScriptedRandomSource m_random;
     // After the random source: the windows go before what they draw from.
-    TestApplication m_application;
+    TestApplication m_application { StartForm, GameForm };
     std::vector<ShownMessage> m_messages;
 };
 
@@ -262,6 +254,28 @@ TEST_F(GameWindow, aWholeGamePlayedByClicksEndsWithOneCompletionMessage)
     EXPECT_EQ(m_messages, (std::vector<ShownMessage> { { "Картинка собрана!", "Осталось: 0" } }));
     EXPECT_EQ(GameForm->ImageList.Count(), 0) << "closing empties the tile list";
     EXPECT_TRUE(StartForm->isEnabled());
+}
+
+TEST_F(GameWindow, aDragFromOneMisplacedCellOntoAnotherSwapsThem)
+{
+    // A 3 x 2 board of 32-pixel tiles whose shuffle swapped (0, 0) and (2, 1).
+    LoadPicture(Picture(96, 64), 32);
+    ScriptShuffle(SwapsFirst({ { { 0, 0 }, { 2, 1 } } }));
+    std::vector<std::string> captions;
+
+    PlayAGame([&] {
+        TDrawGrid& grid = *GameForm->MorvaneGrid;
+        captions.push_back(GameForm->Caption());
+        PressAt(grid, CellCentre(grid, 0, 0));
+        DragTo(grid, CellCentre(grid, 1, 0)); // over a cell at home, which cannot be chosen
+        DragTo(grid, CellCentre(grid, 2, 1));
+        ReleaseAt(grid, CellCentre(grid, 2, 1));
+        captions.push_back(GameForm->Caption());
+    });
+
+    EXPECT_EQ(captions, (std::vector<std::string> { "Осталось: 2", "Осталось: 0" }));
+    EXPECT_EQ(m_messages, (std::vector<ShownMessage> { { "Картинка собрана!", "Осталось: 0" } }));
+    EXPECT_EQ(GameForm->GameBoard.CellTile, GameForm->GameBoard.HomeTile);
 }
 
 TEST_F(GameWindow, aTwelveByNineBoardOfSixtyFourPixelTilesOpensCentredAt768x576)

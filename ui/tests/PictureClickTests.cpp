@@ -1,5 +1,7 @@
 #include "FileDialogInput.h"
+#include "LabelFit.h"
 #include "ModalWindows.h"
+#include "QtPrinters.h"
 #include "StartWindowFixture.h"
 
 #include <QAccessibleInterface>
@@ -31,6 +33,16 @@ protected:
     {
         OnNextModalWindow([path](QWidget& window) { AnswerFileDialog(window, path); });
         QTest::mouseClick(StartForm->SelectedImage, Qt::LeftButton);
+    }
+
+    // Presses Start, runs `look` in the game window it opens, then closes it.
+    static void PressStartAndLook(std::function<void()> const& look)
+    {
+        OnNextModalWindow([&look](QWidget& window) {
+            look();
+            window.close();
+        });
+        QTest::mouseClick(StartForm->StartBtn, Qt::LeftButton);
     }
 
     QTemporaryDir m_directory;
@@ -137,6 +149,36 @@ INSTANTIATE_TEST_SUITE_P(Ways, PictureChosenAnotherWay,
             } }),
     [](testing::TestParamInfo<OtherWayCase> const& way) { return way.param.Name; });
 
+TEST_F(PictureClick, ofASecondPictureReplacesTheFirstInTheLabelsAndTheNextBoard)
+{
+    QString const second = m_directory.filePath("lake.bmp");
+    QImage lake(320, 200, QImage::Format_RGB32);
+    lake.fill(qRgb(30, 60, 220));
+    ASSERT_TRUE(lake.save(second, "BMP"));
+    StartForm->show();
+    ClickPictureAndChoose(PicturePath());
+
+    ClickPictureAndChoose(second);
+
+    EXPECT_TRUE(application.Boxes.empty());
+    EXPECT_EQ(StartForm->SizeLbl->Caption(), "320x200");
+    EXPECT_TRUE(FitsItsText(*StartForm->SizeLbl));
+    EXPECT_EQ(StartForm->TileLbl->Caption(), "5x3");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(StartForm->SelectedImage)->text(QAccessible::Name), "320x200");
+    QSize board;
+    int32_t tiles = 0;
+    QImage shown;
+    PressStartAndLook([&] {
+        board = { GameForm->MorvaneGrid->ColCount(), GameForm->MorvaneGrid->RowCount() };
+        tiles = GameForm->ImageList.Count();
+        shown = GameForm->MorvaneGrid->grab().toImage();
+    });
+    EXPECT_EQ(board, QSize(5, 3));
+    EXPECT_EQ(tiles, 15);
+    ASSERT_EQ(shown.size(), QSize(320, 192));
+    EXPECT_EQ(shown.pixel(96, 96), qRgb(30, 60, 220)) << "the middle of a tile of the second picture";
+}
+
 TEST_F(PictureClick, thatFailsShowsTheErrorAndKeepsTheEarlierPicturesNumbers)
 {
     ClickPictureAndChoose(PicturePath());
@@ -194,17 +236,6 @@ protected:
         application->Invoke([&] { StartForm->OpenPicture(fileName); });
     }
 
-    // The caption of the game window that Start opens, closing it at once.
-    static std::string PressStartForCaption()
-    {
-        std::string caption;
-        OnNextModalWindow([&](QWidget& window) {
-            caption = GameForm->Caption();
-            window.close();
-        });
-        QTest::mouseClick(StartForm->StartBtn, Qt::LeftButton);
-        return caption;
-    }
 };
 
 TEST_F(PictureNamedAtStart, byARelativePathFillsTheLabelsAndStartDeals)
@@ -220,7 +251,9 @@ TEST_F(PictureNamedAtStart, byARelativePathFillsTheLabelsAndStartDeals)
     EXPECT_EQ(StartForm->TileLbl->Caption(), "12x7");
     // The dialog's next run starts beside it, as after choosing it there.
     EXPECT_EQ(StartForm->PictureOpenDlg.FileName(), PicturePath().toStdString());
-    EXPECT_TRUE(PressStartForCaption().starts_with("Осталось: "));
+    std::string caption;
+    PressStartAndLook([&] { caption = GameForm->Caption(); });
+    EXPECT_TRUE(caption.starts_with("Осталось: "));
 }
 
 TEST_F(PictureNamedAtStart, thatIsNoPictureShowsTheErrorAndLeavesTheWindowEmpty)

@@ -14,12 +14,6 @@
 // window, fresh with the state they hold.
 class StartWindow : public testing::Test {
 protected:
-    StartWindow()
-    {
-        application->CreateForm(StartForm);
-        application->CreateForm(GameForm);
-    }
-
     // The board sizes below are worked out for the offscreen platform's screen.
     static void SetUpTestSuite()
     {
@@ -35,5 +29,5 @@ protected:
             QTest::keyClick(&box, box.currentIndex() < position ? Qt::Key_Down : Qt::Key_Up);
     }
 
-    TestApplication application;
+    TestApplication application { StartForm, GameForm };
 };

@@ -1,4 +1,5 @@
 #include "Captions.h"
+#include "LabelFit.h"
 #include "ModalWindows.h"
 #include "QtPrinters.h"
 #include "StartWindowFixture.h"
@@ -29,7 +30,7 @@ TEST_F(StartWindow, isLaidOutAsDesignedWithItsInitialTexts)
 
     struct Expected {
         QWidget* Control;
-        QRect Bounds; // an empty size: the control sizes itself to its text
+        QRect Bounds; // an empty size: a label that sizes itself to its text
         QString Text;
     };
     Expected const layout[] = {
@@ -46,7 +47,11 @@ TEST_F(StartWindow, isLaidOutAsDesignedWithItsInitialTexts)
     for (Expected const& control : layout) {
         SCOPED_TRACE(control.Text.toStdString());
         EXPECT_EQ(control.Control->pos(), control.Bounds.topLeft());
-        EXPECT_EQ(control.Control->size(), control.Bounds.isEmpty() ? control.Control->sizeHint() : control.Bounds.size());
+        if (control.Bounds.isEmpty()) {
+            EXPECT_TRUE(FitsItsText(dynamic_cast<TLabel&>(*control.Control)));
+        } else {
+            EXPECT_EQ(control.Control->size(), control.Bounds.size());
+        }
         EXPECT_EQ(ShownText(control.Control), control.Text);
     }
     EXPECT_EQ(StartForm->SelectedImage->parentWidget(), StartForm->Panel1);

@@ -3,12 +3,11 @@
 #include "GameUnit.h"
 #include "StartUnit.h"
 
+#include "GridMouse.h"
 #include "ScriptedRandomSource.h"
 #include "TBitmap.h"
 #include "TestApplication.h"
 
-#include <QCoreApplication>
-#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -24,8 +23,6 @@ protected:
     TwoByTwoGame()
         : m_random({ 0, 0, 1, 1 })
     {
-        m_application->CreateForm(StartForm);
-        m_application->CreateForm(GameForm);
         GameForm->GameRandom = &m_random;
         StartForm->SelectedImage->Picture().Assign(TBitmap(Picture));
         StartForm->Sizing.SetPicture(Picture.width(), Picture.height());
@@ -36,15 +33,10 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(GameForm));
     }
 
-    void Click(int32_t col, int32_t row)
+    static void Click(int32_t col, int32_t row)
     {
         TDrawGrid& grid = *GameForm->MorvaneGrid;
-        QPoint const at(col * TileSize + TileSize / 2, row * TileSize + TileSize / 2);
-        for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
-            QMouseEvent event(type, at, grid.mapToGlobal(at), Qt::LeftButton,
-                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(&grid, &event);
-        }
+        ClickAt(grid, CellCentre(grid, col, row));
     }
 
     static QImage MakePicture()
@@ -60,5 +52,5 @@ protected:
     QImage const Picture = MakePicture();
     ScriptedRandomSource m_random;
     // After the random source: the windows go before what they draw from.
-    TestApplication m_application;
+    TestApplication m_application { StartForm, GameForm };
 };

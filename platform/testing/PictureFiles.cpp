@@ -7,6 +7,9 @@
 
 #include <stdexcept>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 std::string PictureDir::Path(std::string const& name) const
 {
     return m_dir.filePath(QString::fromStdString(name)).toStdString();
@@ -19,6 +22,63 @@ std::string PictureDir::Write(std::string const& name, QByteArray const& bytes) 
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         throw std::runtime_error("cannot write test file " + path);
     return path;
+}
+
+namespace {
+
+void Require(bool done, std::string const& what, std::string const& path)
+{
+    if (!done)
+        throw std::runtime_error("cannot make test " + what + " " + path);
+}
+
+}
+
+PictureDir::Maker PictureDir::Nothing()
+{
+    return [](PictureDir const&, std::string const&) { };
+}
+
+PictureDir::Maker PictureDir::Holding(QByteArray bytes)
+{
+    return [bytes = std::move(bytes)](PictureDir const& dir, std::string const& name) { dir.Write(name, bytes); };
+}
+
+PictureDir::Maker PictureDir::Stretched(QByteArray bytes, qint64 size)
+{
+    return [bytes = std::move(bytes), size](PictureDir const& dir, std::string const& name) {
+        std::string const path = dir.Write(name, bytes);
+        Require(::truncate(path.c_str(), size) == 0, "sparse file", path);
+    };
+}
+
+PictureDir::Maker PictureDir::Unreadable(QByteArray bytes)
+{
+    return [bytes = std::move(bytes)](PictureDir const& dir, std::string const& name) {
+        std::string const path = dir.Write(name, bytes);
+        Require(::chmod(path.c_str(), 0) == 0, "unreadable file", path);
+    };
+}
+
+PictureDir::Maker PictureDir::Directory()
+{
+    return [](PictureDir const& dir, std::string const& name) {
+        Require(::mkdir(dir.Path(name).c_str(), 0755) == 0, "directory", dir.Path(name));
+    };
+}
+
+PictureDir::Maker PictureDir::FifoWithoutWriter()
+{
+    return [](PictureDir const& dir, std::string const& name) {
+        Require(::mkfifo(dir.Path(name).c_str(), 0644) == 0, "FIFO", dir.Path(name));
+    };
+}
+
+PictureDir::Maker PictureDir::LinkTo(std::string target)
+{
+    return [target = std::move(target)](PictureDir const& dir, std::string const& name) {
+        Require(::symlink(target.c_str(), dir.Path(name).c_str()) == 0, "link", dir.Path(name));
+    };
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <string>
 
 // A fresh directory for the picture files of one test, removed afterwards.
@@ -13,6 +14,18 @@ public:
     // Writes `bytes` into a file `name` of the directory; returns its path.
     std::string Write(std::string const& name, QByteArray const& bytes) const;
     std::string Path(std::string const& name) const;
+
+    // What a test puts at a path of the directory for a loader to fail on.
+    using Maker = std::function<void(PictureDir const&, std::string const& name)>;
+    static Maker Nothing();
+    static Maker Holding(QByteArray bytes);
+    // `bytes`, then a hole up to `size` bytes, which costs no disk.
+    static Maker Stretched(QByteArray bytes, qint64 size);
+    // `bytes` in a file nobody may read; root reads it all the same.
+    static Maker Unreadable(QByteArray bytes);
+    static Maker Directory();
+    static Maker FifoWithoutWriter();
+    static Maker LinkTo(std::string target);
 
 private:
     QTemporaryDir m_dir;
