@@ -148,6 +148,12 @@ unsigned char* PrepareTarget(DecodeJob& job, jpeg_decompress_struct const& cinfo
         job.Outcome = Failure::OutOfMemory;
         return nullptr;
     }
+    // A turned picture is written a few hundred bytes into every row at a
+    // time, so its fresh memory would be mapped page by page out of order,
+    // which costs more than the whole turn; filled in order first, it is
+    // mapped as cheaply as a picture written row by row.
+    if (swapped)
+        job.Target->fill(0);
     return job.Target->bits();
 }
 
