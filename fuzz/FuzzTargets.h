@@ -13,6 +13,9 @@
 // Header parse, then a full decode into a bitmap in both pixel formats.
 void FuzzJpegDecoding(std::span<uint8_t const> data);
 
+// The EXIF orientation reader alone, on the body of one APP1 marker.
+void FuzzExifOrientation(std::span<uint8_t const> data);
+
 // The start window's load: the JPEG path and the generic loader under every
 // registered extension, each time over a picture already loaded, which a
 // failed load must leave as it was.

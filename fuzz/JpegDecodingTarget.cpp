@@ -10,7 +10,8 @@
 
 namespace {
 
-// The decoded picture is what the header promised, in the promised form. A
+// The decoded picture is what the header promised, upright and in the
+// promised form. A
 // palette picture whose pixels index past its palette would show colours
 // that are not in the file.
 void CheckDecoded(QImage const& image, JpegHeader const& header, TJPEGPixelFormat pixelFormat)
@@ -45,6 +46,7 @@ void FuzzJpegDecoding(std::span<uint8_t const> data)
         return;
     }
     Require(header.Width > 0 && header.Height > 0, "a parsed header has a size");
+    Require(header.Orientation >= 1 && header.Orientation <= 8, "an orientation is 1 to 8");
     for (TJPEGPixelFormat pixelFormat : { TJPEGPixelFormat::jf24Bit, TJPEGPixelFormat::jf8Bit }) {
         try {
             CheckDecoded(DecodeJpeg(data, pixelFormat), header, pixelFormat);

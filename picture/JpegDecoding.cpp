@@ -1,7 +1,9 @@
 #include "JpegDecoding.h"
 
 #include "Exception.h"
+#include "ExifOrientation.h"
 #include "PictureLimits.h"
+#include "UprightRows.h"
 
 #include <algorithm>
 #include <array>
@@ -10,10 +12,23 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 namespace {
 
 constexpr int QuantizedColours = 236;
+
+// Rows of a picture turned a quarter round pass through a band of this many
+// rows (fewer in a lower picture); each of its columns then becomes a run of
+// as many pixels, several whole cache lines, in one upright row. Measured on
+// a 48-megapixel photo: 16 rows cost 2.5 times the bare decode, 64 rows 1.6,
+// 256 rows 1.3, and 1024 rows, a band larger than the cache, 1.4.
+constexpr JDIMENSION BandRows = 256;
+
+constexpr unsigned char StartOfImage = 0xD8;
+constexpr unsigned ExifMarker = JPEG_APP0 + 1;
+constexpr unsigned MaxMarkerLength = 0xFFFF;
 
 enum class Failure { None, Library, TooLarge, OutOfMemory, TooManyScans };
 
@@ -72,6 +87,8 @@ QRgb CmykToRgb(int c, int m, int y, int k, bool inverted)
     return qRgb(channel(c), channel(m), channel(y));
 }
 
+// `to` may be `from`: each pixel is read before its three bytes are written,
+// and they never run ahead of the four read.
 void ConvertCmykRow(JSAMPLE const* from, unsigned char* to, JDIMENSION width, bool inverted)
 {
     for (JDIMENSION x = 0; x < width; ++x, from += 4, to += 3) {
@@ -103,46 +120,91 @@ void ConfigureOutput(jpeg_decompress_struct& cinfo, TJPEGPixelFormat pixelFormat
         cinfo.out_color_space = JCS_RGB;
 }
 
-// Allocates the picture once its size is known and the bound allows it;
-// returns its first row, or nullptr after recording why not.
+// The orientation of the first EXIF block among the saved APP1 markers.
+int OrientationOf(jpeg_decompress_struct const& cinfo)
+{
+    for (jpeg_saved_marker_ptr marker = cinfo.marker_list; marker != nullptr; marker = marker->next) {
+        std::span<unsigned char const> const body { marker->data, marker->data_length };
+        if (marker->marker == ExifMarker && IsExifBlock(body))
+            return ExifOrientation(body);
+    }
+    return 1;
+}
+
+// Allocates the upright picture once its size is known and the bound allows
+// it; returns its first row, or nullptr after recording why not.
 unsigned char* PrepareTarget(DecodeJob& job, jpeg_decompress_struct const& cinfo)
 {
     if (!IsPictureSizeAllowed(cinfo.output_width, cinfo.output_height)) {
         job.Outcome = Failure::TooLarge;
         return nullptr;
     }
+    bool const swapped = UprightRows::SwapsSides(job.Header.Orientation);
+    auto const width = static_cast<int>(swapped ? cinfo.output_height : cinfo.output_width);
+    auto const height = static_cast<int>(swapped ? cinfo.output_width : cinfo.output_height);
     QImage::Format const format = cinfo.quantize_colors ? QImage::Format_Indexed8 : QImage::Format_RGB888;
-    *job.Target = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), format);
+    *job.Target = QImage(width, height, format);
     if (job.Target->isNull()) {
         job.Outcome = Failure::OutOfMemory;
         return nullptr;
     }
+    // A turned picture is written a few hundred bytes into every row at a
+    // time, so its fresh memory would be mapped page by page out of order,
+    // which costs more than the whole turn; filled in order first, it is
+    // mapped as cheaply as a picture written row by row.
+    if (swapped)
+        job.Target->fill(0);
     return job.Target->bits();
 }
 
-void ReadRows(jpeg_decompress_struct& cinfo, unsigned char* pixels, qsizetype stride)
+// The common case: rows decoded straight into their upright rows.
+void ReadRowsInPlace(jpeg_decompress_struct& cinfo, UprightRows const& upright)
 {
     constexpr JDIMENSION Batch = 16;
-    if (IsCmyk(cinfo) && !cinfo.quantize_colors) {
-        // Four bytes per pixel come out, three go in: a few rows pass through
-        // a buffer of the library's own, released with the decompressor.
-        bool const inverted = cinfo.saw_Adobe_marker;
-        JSAMPARRAY const buffer = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, cinfo.output_width * 4, Batch);
-        while (cinfo.output_scanline < cinfo.output_height) {
-            JDIMENSION const first = cinfo.output_scanline;
-            JDIMENSION const count = jpeg_read_scanlines(&cinfo, buffer, Batch);
-            for (JDIMENSION i = 0; i < count; ++i)
-                ConvertCmykRow(buffer[i], pixels + (first + i) * stride, cinfo.output_width, inverted);
-        }
-        return;
-    }
     std::array<JSAMPROW, Batch> rows {};
     while (cinfo.output_scanline < cinfo.output_height) {
-        JDIMENSION const count = std::min(Batch, cinfo.output_height - cinfo.output_scanline);
+        JDIMENSION const first = cinfo.output_scanline;
+        JDIMENSION const count = std::min(Batch, cinfo.output_height - first);
         for (JDIMENSION i = 0; i < count; ++i)
-            rows[i] = pixels + (cinfo.output_scanline + i) * stride;
-        jpeg_read_scanlines(&cinfo, rows.data(), count);
+            rows[i] = upright.Row(first + i);
+        JDIMENSION const read = jpeg_read_scanlines(&cinfo, rows.data(), count);
+        for (JDIMENSION i = 0; i < read; ++i)
+            upright.MirrorRow(rows[i]);
     }
+}
+
+// Rows that cannot go straight to their place: turned a quarter round, or
+// CMYK, four bytes a pixel out of the library and three into the picture. A
+// band of rows passes through a buffer of the library's own, released with the
+// decompressor.
+void ReadRowsThroughBand(jpeg_decompress_struct& cinfo, UprightRows const& upright)
+{
+    bool const cmyk = IsCmyk(cinfo) && !cinfo.quantize_colors;
+    bool const inverted = cinfo.saw_Adobe_marker;
+    JDIMENSION const bandRows = std::min(BandRows, cinfo.output_height);
+    JSAMPARRAY const band = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+        cinfo.output_width * static_cast<JDIMENSION>(cinfo.output_components), bandRows);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JDIMENSION const first = cinfo.output_scanline;
+        JDIMENSION count = 0;
+        while (count < bandRows && cinfo.output_scanline < cinfo.output_height)
+            count += jpeg_read_scanlines(&cinfo, band + count, bandRows - count);
+        if (cmyk) {
+            for (JDIMENSION i = 0; i < count; ++i)
+                ConvertCmykRow(band[i], band[i], cinfo.output_width, inverted);
+        }
+        upright.Place(band, first, count);
+    }
+}
+
+void ReadRows(jpeg_decompress_struct& cinfo, unsigned char* pixels, qsizetype stride, int orientation)
+{
+    int const bytesPerPixel = cinfo.quantize_colors ? 1 : 3;
+    UprightRows const upright(orientation, pixels, stride, bytesPerPixel, cinfo.output_width, cinfo.output_height);
+    if (upright.SwapsSides() || (IsCmyk(cinfo) && !cinfo.quantize_colors))
+        ReadRowsThroughBand(cinfo, upright);
+    else
+        ReadRowsInPlace(cinfo, upright);
 }
 
 void CopyPalette(jpeg_decompress_struct const& cinfo, DecodeJob& job)
@@ -167,8 +229,12 @@ void CopyPalette(jpeg_decompress_struct const& cinfo, DecodeJob& job)
 void Decompress(jpeg_decompress_struct& cinfo, DecodeJob& job)
 {
     jpeg_mem_src(&cinfo, job.Data.data(), job.Data.size());
+    jpeg_save_markers(&cinfo, ExifMarker, MaxMarkerLength);
     jpeg_read_header(&cinfo, TRUE);
-    job.Header = { static_cast<int32_t>(cinfo.image_width), static_cast<int32_t>(cinfo.image_height),
+    int const orientation = OrientationOf(cinfo);
+    bool const swapped = UprightRows::SwapsSides(orientation);
+    job.Header = { static_cast<int32_t>(swapped ? cinfo.image_height : cinfo.image_width),
+        static_cast<int32_t>(swapped ? cinfo.image_width : cinfo.image_height), orientation,
         cinfo.jpeg_color_space == JCS_GRAYSCALE, cinfo.progressive_mode != 0 };
     if (job.Target == nullptr)
         return;
@@ -179,7 +245,7 @@ void Decompress(jpeg_decompress_struct& cinfo, DecodeJob& job)
     if (pixels == nullptr)
         return;
     jpeg_start_decompress(&cinfo);
-    ReadRows(cinfo, pixels, job.Target->bytesPerLine());
+    ReadRows(cinfo, pixels, job.Target->bytesPerLine(), job.Header.Orientation);
     if (cinfo.quantize_colors)
         CopyPalette(cinfo, job);
     jpeg_finish_decompress(&cinfo);
@@ -250,4 +316,11 @@ QImage DecodeJpeg(std::span<unsigned char const> data, TJPEGPixelFormat pixelFor
     if (image.format() == QImage::Format_Indexed8)
         image.setColorTable(QList<QRgb>(job.Palette.begin(), job.Palette.begin() + job.PaletteSize));
     return image;
+}
+
+void CheckJpegStart(std::span<unsigned char const> firstBytes)
+{
+    // What the library checks first of all, with the code it gives.
+    if (firstBytes.size() >= 2 && (firstBytes[0] != 0xFF || firstBytes[1] != StartOfImage))
+        throw EInvalidGraphic("JPEG error #" + std::to_string(JERR_NO_SOI));
 }

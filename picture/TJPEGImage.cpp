@@ -16,7 +16,11 @@ std::span<unsigned char const> Bytes(QByteArray const& data)
 
 void TJPEGImage::LoadFromFile(std::string const& fileName)
 {
-    QByteArray data = ReadPictureFile(fileName);
+    std::unique_ptr<QFile> const file = OpenPictureFile(fileName);
+    // A file that is no JPEG is refused from its first bytes, before a large
+    // one is read whole.
+    CheckJpegStart(Bytes(file->peek(2)));
+    QByteArray data = ReadPictureFile(*file, fileName);
     JpegHeader const header = ReadJpegHeader(Bytes(data));
     CheckPictureSize(header.Width, header.Height);
     m_data = std::move(data);

@@ -25,8 +25,9 @@ public:
     bool ProgressiveEncoding() const { return m_header.Progressive; }
 
     // Reads the whole file into memory and parses its header at once, so a
-    // file that is no JPEG, or one too large to decode, fails here. On failure
-    // the image keeps its previous data.
+    // file that is no JPEG, or one too large to decode, fails here; one that
+    // does not start as a JPEG fails before the rest of it is read. On failure
+    // the image keeps its previous data. Width and Height are the upright size.
     void LoadFromFile(std::string const& fileName) override;
 
     // Decodes the pixels with PixelFormat and keeps them for ToImage.

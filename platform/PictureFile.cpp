@@ -47,14 +47,18 @@ std::unique_ptr<QFile> OpenPictureFile(std::string const& fileName)
 
 QByteArray ReadPictureFile(std::string const& fileName)
 {
-    std::unique_ptr<QFile> const file = OpenPictureFile(fileName);
+    return ReadPictureFile(*OpenPictureFile(fileName), fileName);
+}
+
+QByteArray ReadPictureFile(QFile& file, std::string const& fileName)
+{
     // Reads no more than the bound allows, even if the file has grown since
     // it was opened.
-    qint64 const size = std::min<qint64>(file->size(), MaxPictureFileBytes);
+    qint64 const size = std::min<qint64>(file.size(), MaxPictureFileBytes);
     QByteArray data(size, Qt::Uninitialized);
     qint64 done = 0;
     while (done < size) {
-        qint64 const got = file->read(data.data() + done, size - done);
+        qint64 const got = file.read(data.data() + done, size - done);
         if (got < 0)
             CannotOpen(fileName);
         if (got == 0)

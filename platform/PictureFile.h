@@ -17,3 +17,6 @@ std::unique_ptr<QFile> OpenPictureFile(std::string const& fileName);
 
 // The whole content of the file.
 QByteArray ReadPictureFile(std::string const& fileName);
+
+// The whole content of `file`, opened by OpenPictureFile from `fileName`.
+QByteArray ReadPictureFile(QFile& file, std::string const& fileName);

@@ -29,6 +29,7 @@ TEST(FuzzRegressions, everyInputThatOnceBrokeAFuzzTargetNowGivesAPictureOrAClear
 {
     std::array const targets {
         Target { "jpeg", FuzzJpegDecoding },
+        Target { "exif", FuzzExifOrientation },
         Target { "loading", FuzzPictureLoading },
         Target { "tiles", FuzzTileCutting },
     };

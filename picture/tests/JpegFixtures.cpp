@@ -1,6 +1,7 @@
 #include "JpegFixtures.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -51,6 +52,15 @@ qsizetype EntropyDataEnd(QByteArray const& jpeg, qsizetype at)
             return i;
     }
     return jpeg.size();
+}
+
+// Appends `value` in `bytes` bytes, most significant first when `bigEndian`.
+void AppendNumber(QByteArray& to, uint32_t value, int bytes, bool bigEndian)
+{
+    for (int i = 0; i < bytes; ++i) {
+        int const shift = 8 * (bigEndian ? bytes - 1 - i : i);
+        to += char((value >> shift) & 0xFF);
+    }
 }
 
 qsizetype MarkerAt(QByteArray const& jpeg, unsigned char marker)
@@ -187,4 +197,27 @@ quint64 PixelChecksum(QImage const& image)
             hash = (hash ^ row[i]) * 1099511628211ULL;
     }
     return hash;
+}
+
+QByteArray ExifBlock(int orientation, bool bigEndian)
+{
+    QByteArray block("Exif\0\0", 6);
+    block += bigEndian ? QByteArray("MM") : QByteArray("II");
+    auto const number = [&](uint32_t value, int bytes) { AppendNumber(block, value, bytes, bigEndian); };
+    number(42, 2);
+    number(8, 4); // the first directory follows the header
+    number(2, 2); // of two entries
+    // Image width, a SHORT held in the entry.
+    number(0x0100, 2), number(3, 2), number(1, 4), number(40, 2), number(0, 2);
+    // Orientation, a SHORT held in the entry.
+    number(0x0112, 2), number(3, 2), number(1, 4), number(static_cast<uint32_t>(orientation), 2), number(0, 2);
+    number(0, 4); // no next directory
+    return block;
+}
+
+QByteArray WithApp1(QByteArray const& jpeg, QByteArray const& body)
+{
+    QByteArray marker("\xFF\xE1", 2);
+    AppendNumber(marker, static_cast<uint32_t>(body.size() + 2), 2, true);
+    return jpeg.left(2) + marker + body + jpeg.mid(2);
 }

@@ -55,3 +55,11 @@ inline std::string JpegError(int code)
 {
     return "JPEG error #" + std::to_string(code);
 }
+
+// The body of an APP1 marker holding an EXIF block whose first directory has
+// an image-width entry, then the orientation tag as one SHORT of `orientation`,
+// in big-endian ("MM") or little-endian ("II") byte order.
+QByteArray ExifBlock(int orientation, bool bigEndian);
+
+// The file with an APP1 marker of `body` right after its start-of-image marker.
+QByteArray WithApp1(QByteArray const& jpeg, QByteArray const& body);

@@ -5,10 +5,13 @@
 #include "StartWindowFixture.h"
 
 #include <QAccessibleInterface>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -69,6 +72,33 @@ TEST_F(PictureClick, showsThePictureItsSizeAndTheBoard)
     QColor const shown = StartForm->SelectedImage->grab().toImage().pixelColor(160, 120);
     EXPECT_NEAR(shown.red(), 200, 4);
     EXPECT_NEAR(shown.green(), 40, 4);
+    EXPECT_TRUE(application.Boxes.empty());
+}
+
+// A phone held upright writes its rows sideways and says so in an EXIF block:
+// orientation 6, turn a quarter clockwise to see it.
+TEST_F(PictureClick, ofAPhotoTakenUprightShowsItUprightWithItsUprightSize)
+{
+    QImage stored(1000, 500, QImage::Format_RGB32);
+    stored.fill(QColor(200, 40, 40));
+    for (int y = 250; y < 500; ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(stored.scanLine(y)), 1000, qRgb(40, 40, 200));
+    QByteArray file;
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(stored.save(&buffer, "JPG"));
+    QByteArray const exif("\xFF\xE1\x00\x22" "Exif\0\0" "MM\0*\0\0\0\x08" "\0\x01" "\x01\x12\0\x03\0\0\0\x01\0\x06\0\0" "\0\0\0\0", 36);
+    QFile photo(m_directory.filePath("upright.jpg"));
+    ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+    photo.write(file.left(2) + exif + file.mid(2));
+    photo.close();
+
+    ClickPictureAndChoose(photo.fileName());
+
+    EXPECT_EQ(StartForm->SizeLbl->Caption(), "500x1000");
+    QImage const shown = StartForm->SelectedImage->grab().toImage();
+    EXPECT_NEAR(shown.pixelColor(60, 120).blue(), 200, 8) << "the stored bottom on the left";
+    EXPECT_NEAR(shown.pixelColor(260, 120).red(), 200, 8) << "the stored top on the right";
     EXPECT_TRUE(application.Boxes.empty());
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+// How a camera says its picture was held: the EXIF orientation, 1 to 8. The
+// stored rows are mirrored and turned by it; 1 means stored as seen.
+//
+// `app1` is the body of one APP1 marker (after its length field). Returns the
+// orientation tag (0x0112) of the first image directory when the body is an
+// EXIF block ("Exif\0\0" and a TIFF header, either byte order) and the tag is
+// one SHORT of 1 to 8; otherwise 1. Every offset is checked against the body,
+// and only the first directory is read, so a truncated or hostile block
+// (offsets past its end, directories that point at each other) gives 1.
+int ExifOrientation(std::span<unsigned char const> app1);
+
+// Whether an APP1 body is an EXIF block at all (it starts "Exif\0\0"), so
+// that the first such block is the one read, whatever else shares its marker.
+bool IsExifBlock(std::span<unsigned char const> app1);
