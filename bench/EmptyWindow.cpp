@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of start-up time: the least a Qt Widgets program does to show
 // a window, one empty window and nothing else.
 

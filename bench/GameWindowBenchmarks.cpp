@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Repainting the game window's board. Every change of selection and every swap
 // repaints the whole board, cell by cell, so a full repaint of the largest
 // boards is what the player waits for after each choice.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting the start window with a 48-megapixel photo loaded. The first paint
 // scales the photo to the picture area; every later paint only copies that
 // scaled copy, which is what keeps repaints fast.

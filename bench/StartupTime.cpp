@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures how long programs take from being started to showing their first
 // window: mapped on the X display and painted. The programs are run in turn,
 // RUNS times each, on the display named by DISPLAY, each ended once its window

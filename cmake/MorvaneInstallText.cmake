@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a text made from `template` (a file named NAME.in, its @VARIABLES@
 # filled in) as NAME into `destination`; with COMPRESSED as NAME.gz, packed
 # the way Debian wants manual pages and changelogs: at the highest level and

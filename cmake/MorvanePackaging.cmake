@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cpack -G DEB` in a build directory makes a Debian package of what
 # `cmake --install` installs, under /usr. Its dependencies are worked out by
 # dpkg-shlibdeps from the shared libraries the program really links.

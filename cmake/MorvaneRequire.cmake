@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # find_package for what the build cannot do without. When something is
 # missing, the configure step stops with one line naming the Debian packages to
 # install, rather than CMake's report of every place it searched.

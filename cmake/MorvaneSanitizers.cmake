@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # MORVANE_SANITIZE instruments the whole build (our code, tests and tools) with
 # AddressSanitizer and UndefinedBehaviorSanitizer; the first report stops the run.
 if(MORVANE_SANITIZE)

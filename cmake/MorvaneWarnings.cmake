@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Our own targets build with strict warnings. They are errors only with
 # MORVANE_WERROR, which the developers' presets and CI turn on: a distribution
 # builds with default options and a newer compiler than ours, and a warning we

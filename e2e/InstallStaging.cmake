@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build in BUILD_DIR under the prefix STAGING_DIR, emptied first
 # so that nothing of an earlier install lingers.
 file(REMOVE_RECURSE "${STAGING_DIR}")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays a whole game with the installed program on a virtual X screen and
 // reports the first step that does not do what it says.
 //

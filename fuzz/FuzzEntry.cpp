@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The libFuzzer entry point of one target, named by MORVANE_FUZZ_TARGET when
 // the target is compiled. No application object is made: the loaders need
 // none, and QImageReader finds its format plugins without one.

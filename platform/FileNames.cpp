@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileNames.h"
 
 std::string ExtractFileExt(std::string const& fileName)

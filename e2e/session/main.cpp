@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays a whole game with the installed program the way a blind player does,
 // in a desktop session of the test's own, and reports the first step that does
 // not do what it says.

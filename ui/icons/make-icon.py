@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the program's 32 x 32 icon into morvane.png: a small landscape cut
 into 4 x 4 tiles, two of them swapped, the one out of place framed in yellow as
 the game frames the chosen cell. The same pixels go into morvane.rgb, row by

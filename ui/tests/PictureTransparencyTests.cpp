@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture with transparency looks the same in the start window's picture
 // area and in the tiles the game cuts from it: laid over the window's face
 // colour in both.
