@@ -98,27 +98,36 @@ void Append32(QByteArray& bytes, quint32 value)
     bytes.append(data, 4);
 }
 
+// The file header and the 40 bytes every Windows info header starts with,
+// for rows that start at `pixelsAt`.
+QByteArray BitmapHeaders(quint32 pixelsAt, int headerSize, int width, int height, int bitCount, int compression,
+    qsizetype pixelBytes, qsizetype coloursUsed)
+{
+    QByteArray file("BM");
+    Append32(file, pixelsAt + static_cast<quint32>(pixelBytes));
+    Append32(file, 0);
+    Append32(file, pixelsAt);
+    Append32(file, static_cast<quint32>(headerSize));
+    Append32(file, static_cast<quint32>(width));
+    Append32(file, static_cast<quint32>(height));
+    Append16(file, 1);
+    Append16(file, static_cast<quint16>(bitCount));
+    Append32(file, static_cast<quint32>(compression));
+    Append32(file, static_cast<quint32>(pixelBytes));
+    Append32(file, 2835);
+    Append32(file, 2835);
+    Append32(file, static_cast<quint32>(coloursUsed));
+    Append32(file, 0);
+    return file;
+}
+
 }
 
 QByteArray BitmapFile(int width, int height, int bitCount, int compression, QList<QRgb> const& palette,
     QByteArray const& pixels)
 {
     quint32 const pixelsAt = 14 + 40 + 4 * static_cast<quint32>(palette.size());
-    QByteArray file("BM");
-    Append32(file, pixelsAt + static_cast<quint32>(pixels.size()));
-    Append32(file, 0);
-    Append32(file, pixelsAt);
-    Append32(file, 40);
-    Append32(file, static_cast<quint32>(width));
-    Append32(file, static_cast<quint32>(height));
-    Append16(file, 1);
-    Append16(file, static_cast<quint16>(bitCount));
-    Append32(file, static_cast<quint32>(compression));
-    Append32(file, static_cast<quint32>(pixels.size()));
-    Append32(file, 2835);
-    Append32(file, 2835);
-    Append32(file, static_cast<quint32>(palette.size()));
-    Append32(file, 0);
+    QByteArray file = BitmapHeaders(pixelsAt, 40, width, height, bitCount, compression, pixels.size(), palette.size());
     for (QRgb colour : palette)
         Append32(file, colour & 0xFFFFFF); // blue, green, red, then a zero byte
     return file + pixels;
@@ -129,21 +138,7 @@ QByteArray BitFieldBitmapFile(int width, int height, int bitCount, int headerSiz
 {
     int const maskCount = headerSize > 40 ? 4 : compression == 3 ? 3 : compression == 6 ? 4 : 0;
     auto const pixelsAt = static_cast<quint32>(14 + headerSize + (headerSize > 40 ? 0 : 4 * maskCount));
-    QByteArray file("BM");
-    Append32(file, pixelsAt + static_cast<quint32>(pixels.size()));
-    Append32(file, 0);
-    Append32(file, pixelsAt);
-    Append32(file, static_cast<quint32>(headerSize));
-    Append32(file, static_cast<quint32>(width));
-    Append32(file, static_cast<quint32>(height));
-    Append16(file, 1);
-    Append16(file, static_cast<quint16>(bitCount));
-    Append32(file, static_cast<quint32>(compression));
-    Append32(file, static_cast<quint32>(pixels.size()));
-    Append32(file, 2835);
-    Append32(file, 2835);
-    Append32(file, 0);
-    Append32(file, 0);
+    QByteArray file = BitmapHeaders(pixelsAt, headerSize, width, height, bitCount, compression, pixels.size(), 0);
     for (int i = 0; i < maskCount; ++i)
         Append32(file, masks[static_cast<std::size_t>(i)]);
     // The rest of a larger header: colour space, end points, gamma and the
