@@ -35,8 +35,7 @@ public:
     // corner of `picture`, column by column, as Add of each in turn would: the
     // image of column c and row r gets the returned position + c * rows + r.
     // Whatever the tiles cover beyond the picture is black. The picture's rows
-    // are copied whole, once, so this costs about what copying the tiles'
-    // bytes in memory costs.
+    // are copied whole, once, into one block, with no allocation per tile.
     int32_t AddTiles(TBitmap const& picture, int32_t cols, int32_t rows);
 
     int32_t Count() const { return static_cast<int32_t>(m_corners.size()); }
