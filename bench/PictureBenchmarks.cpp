@@ -173,16 +173,16 @@ void Cut(benchmark::State& state, std::string const& fileName, int32_t tileSize,
     CutTiles(*source, tileSize, shape.Cols, shape.Rows, imageList, board);
     state.counters["first_ms"] = (ProcessorSeconds() - start) * 1000;
     state.counters["tiles"] = shape.Cols * shape.Rows;
-    double cutting = 0;
+    // The loop is timed whole, as the copy's is: reading the processor clock
+    // (a system call) around each cut added a fifth to a small board's time.
+    // Emptying the list belongs to closing the previous game, but it only
+    // forgets the tiles, so it stays in the loop.
+    start = ProcessorSeconds();
     for (auto _ : state) {
-        // Emptying the list belongs to closing the previous game.
-        state.PauseTiming();
         imageList.Clear();
-        state.ResumeTiming();
-        start = ProcessorSeconds();
         CutTiles(*source, tileSize, shape.Cols, shape.Rows, imageList, board);
-        cutting += ProcessorSeconds() - start;
     }
+    double const cutting = ProcessorSeconds() - start;
     if (auto const copy = CopyTimes().find(key); copy != CopyTimes().end() && copy->second.Decodes > 0) {
         double const perCopy = copy->second.Seconds / static_cast<double>(copy->second.Decodes);
         state.counters["x_copy"] = cutting / static_cast<double>(state.iterations()) / perCopy;

@@ -38,7 +38,8 @@ QRgb* TImageList::TakeBlock(std::size_t pixels)
         m_blocks.emplace_back();
     Block& block = m_blocks[m_blocksUsed++];
     if (block.Capacity < pixels) {
-        block.Pixels.reset(new QRgb[pixels]); // every pixel is written before it is drawn
+        // Every pixel is written before it is drawn.
+        block.Pixels.reset(static_cast<QRgb*>(::operator new[](pixels * sizeof(QRgb), BlockAlignment)));
         block.Capacity = pixels;
     }
     return block.Pixels.get();

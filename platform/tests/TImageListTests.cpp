@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 TBitmap Filled(int size, QRgb colour)
@@ -108,11 +110,12 @@ TEST(TImageList, addingABitmapOfAnotherSizeFails)
 
 TEST(TImageList, addingTilesCutsThePictureColumnByColumnFromEveryPixelFormat)
 {
-    // 3 x 2 tiles of 7 pixels: rows of 21 pixels, so 24-bit rows are widened
-    // sixteen pixels at a time and then one by one. The picture is 20 x 13,
-    // so the last column and row of tiles reach beyond it.
-    constexpr int Tile = 7, Cols = 3, Rows = 2;
-    QImage const picture = CoordinatePicture(20, 13);
+    // 13 x 2 tiles of 7 pixels: rows of 91 pixels, 364 bytes apart, so the
+    // rows start at every alignment and are copied partly pixel by pixel,
+    // partly in vector steps of 32 and 16 pixels. The picture is 90 x 13, so
+    // the last column and row of tiles reach beyond it.
+    constexpr int Tile = 7, Cols = 13, Rows = 2;
+    QImage const picture = CoordinatePicture(90, 13);
     for (QImage::Format format : { QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_RGB888,
              QImage::Format_RGB16, QImage::Format_Indexed8, QImage::Format_Mono }) {
         QImage const pixels = picture.convertToFormat(format);
@@ -138,6 +141,31 @@ TEST(TImageList, addingTilesCutsThePictureColumnByColumnFromEveryPixelFormat)
                     }
                 }
             }
+        }
+    }
+}
+
+TEST(TImageList, aBoardOfManyMegabytesIsCutExactlyAsASmallOne)
+{
+    // 32 x 16 tiles of 64 pixels are 8 MiB of tiles, which are written past
+    // the cache; a small board's are not. Both must hold the same pixels.
+    constexpr int Tile = 64;
+    QImage const picture = CoordinatePicture(32 * Tile + 5, 16 * Tile + 3);
+    for (QImage::Format format : { QImage::Format_RGB32, QImage::Format_RGB888 }) {
+        QImage const pixels = picture.convertToFormat(format);
+        for (auto const& [cols, rows] : { std::pair { 32, 16 }, std::pair { 3, 2 } }) {
+            TImageList list;
+            list.SetWidth(Tile);
+            list.SetHeight(Tile);
+            ASSERT_EQ(list.AddTiles(TBitmap(pixels), cols, rows), 0);
+
+            QImage board(cols * Tile, rows * Tile, QImage::Format_RGB32);
+            TCanvas canvas(board);
+            for (int col = 0; col < cols; ++col) {
+                for (int row = 0; row < rows; ++row)
+                    list.Draw(canvas, col * Tile, row * Tile, col * rows + row);
+            }
+            EXPECT_EQ(board, picture.copy(0, 0, cols * Tile, rows * Tile)) << "format " << format << ", " << cols << " x " << rows << " tiles";
         }
     }
 }
