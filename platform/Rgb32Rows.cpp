@@ -34,6 +34,13 @@ void WidenRgb888Plain(uchar const* from, QRgb* to, int count)
         to[x] = qRgb(from[0], from[1], from[2]);
 }
 
+// Each index looked up in `table`, which has an entry for every byte value.
+void LookUpIndexed8(uchar const* from, QRgb const* table, QRgb* to, int count)
+{
+    for (int x = 0; x < count; ++x)
+        to[x] = table[from[x]];
+}
+
 #ifdef MORVANE_HAS_X86_PATHS
 // Pixels to write one by one before `to` reaches an `alignment`-byte
 // boundary, where vector stores may start.
@@ -210,6 +217,14 @@ bool CopyRowsNatively(QImage const& source, int width, int top, int count, uchar
     case QImage::Format_RGB888:
         CopyEachRow<Streaming>(source, width, top, count, to, toStride, WidenRgb888<Streaming>);
         return true;
+    case QImage::Format_Indexed8: {
+        QList<QRgb> const table = OpaqueColorTable(source.colorTable(), 256, clBtnFace());
+        QRgb const* const entries = table.constData();
+        CopyEachRow<Streaming>(source, width, top, count, to, toStride, [entries](uchar const* from, qsizetype, QRgb* row, int pixels) {
+            LookUpIndexed8(from, entries, row, pixels);
+        });
+        return true;
+    }
     default:
         return false;
     }
