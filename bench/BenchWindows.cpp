@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BenchWindows.h"
+#include "bench/BenchWindows.h"
 
-#include "GameUnit.h"
-#include "StartUnit.h"
-#include "TApplication.h"
+#include "platform/widgets/TApplication.h"
+#include "ui/GameUnit.h"
+#include "ui/StartUnit.h"
 
 #include <QtGlobal>
 

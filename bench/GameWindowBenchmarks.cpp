@@ -3,11 +3,11 @@
 // repaints the whole board, cell by cell, so a full repaint of the largest
 // boards is what the player waits for after each choice.
 
-#include "BenchWindows.h"
-#include "GameUnit.h"
-#include "StartUnit.h"
-#include "TApplication.h"
-#include "TBitmap.h"
+#include "bench/BenchWindows.h"
+#include "platform/graphics/TBitmap.h"
+#include "platform/widgets/TApplication.h"
+#include "ui/GameUnit.h"
+#include "ui/StartUnit.h"
 
 #include <QApplication>
 #include <QMouseEvent>

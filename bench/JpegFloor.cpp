@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "JpegFloor.h"
+#include "bench/JpegFloor.h"
 
 #include <array>
 #include <csetjmp>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PictureBenchmarks.h"
+#include "bench/PictureBenchmarks.h"
 
-#include "BoardSizing.h"
-#include "Exception.h"
-#include "FileNames.h"
-#include "JpegFloor.h"
-#include "PictureFile.h"
-#include "PictureLoading.h"
-#include "TileCutting.h"
+#include "bench/JpegFloor.h"
+#include "core/BoardSizing.h"
+#include "picture/PictureLoading.h"
+#include "picture/TileCutting.h"
+#include "platform/graphics/Exception.h"
+#include "platform/graphics/FileNames.h"
+#include "platform/graphics/formats/PictureFile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PreviewBenchmarks.h"
+#include "bench/PreviewBenchmarks.h"
 
-#include "BenchWindows.h"
-#include "Exception.h"
-#include "PictureLoading.h"
-#include "StartUnit.h"
-#include "TBitmap.h"
+#include "bench/BenchWindows.h"
+#include "picture/PictureLoading.h"
+#include "platform/graphics/Exception.h"
+#include "platform/graphics/TBitmap.h"
+#include "ui/StartUnit.h"
 
 #include <QApplication>
 #include <QWindow>

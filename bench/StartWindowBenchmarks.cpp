@@ -3,10 +3,10 @@
 // scales the photo to the picture area; every later paint only copies that
 // scaled copy, which is what keeps repaints fast.
 
-#include "BenchWindows.h"
-#include "StartUnit.h"
-#include "TApplication.h"
-#include "TBitmap.h"
+#include "bench/BenchWindows.h"
+#include "platform/graphics/TBitmap.h"
+#include "platform/widgets/TApplication.h"
+#include "ui/StartUnit.h"
 
 #include <QApplication>
 #include <QWindow>

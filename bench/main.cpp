@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PictureBenchmarks.h"
-#include "PreviewBenchmarks.h"
+#include "bench/PictureBenchmarks.h"
+#include "bench/PreviewBenchmarks.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Board.h"
+#include "core/Board.h"
 
-#include "RandomSource.h"
+#include "core/RandomSource.h"
 
 #include <cassert>
 #include <utility>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BoardSizing.h"
+#include "core/BoardSizing.h"
 
-#include "Board.h"
+#include "core/Board.h"
 
 #include <algorithm>
 

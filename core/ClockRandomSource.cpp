@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ClockRandomSource.h"
+#include "core/ClockRandomSource.h"
 
 #include <cassert>
 #include <chrono>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FuzzTargets.h"
+#include "fuzz/FuzzTargets.h"
 
-#include "ExifOrientation.h"
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
+#include "platform/graphics/formats/ExifOrientation.h"
 
 void FuzzExifOrientation(std::span<uint8_t const> data)
 {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
-#include "Exception.h"
-#include "JpegDecoding.h"
-#include "PictureLimits.h"
+#include "platform/graphics/Exception.h"
+#include "platform/graphics/formats/JpegDecoding.h"
+#include "platform/graphics/formats/PictureLimits.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FuzzTargets.h"
+#include "fuzz/FuzzTargets.h"
 
-#include "Exception.h"
-#include "FuzzSupport.h"
-#include "JpegDecoding.h"
-#include "PictureLimits.h"
-#include "TBitmap.h"
+#include "fuzz/FuzzSupport.h"
+#include "platform/graphics/Exception.h"
+#include "platform/graphics/TBitmap.h"
+#include "platform/graphics/formats/JpegDecoding.h"
+#include "platform/graphics/formats/PictureLimits.h"
 
 #include <QImage>
 

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FuzzTargets.h"
+#include "fuzz/FuzzTargets.h"
 
-#include "Exception.h"
-#include "FuzzSupport.h"
-#include "JpegFileFormats.h"
-#include "PictureLimits.h"
-#include "PictureLoading.h"
-#include "TBitmap.h"
+#include "fuzz/FuzzSupport.h"
+#include "picture/PictureLoading.h"
+#include "platform/graphics/Exception.h"
+#include "platform/graphics/TBitmap.h"
+#include "platform/graphics/formats/PictureLimits.h"
 
 #include <string>
 
@@ -56,7 +55,6 @@ Outcome LoadOver(std::string const& fileName)
 
 void FuzzPictureLoading(std::span<uint8_t const> data)
 {
-    RegisterJpegFileFormats(); // as the program does on starting; again changes nothing
     static ScratchPicture const scratch;
     if (IsTooLargeToFuzz(data))
         return;

@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FuzzTargets.h"
+#include "fuzz/FuzzTargets.h"
 
-#include "Board.h"
-#include "BoardSizing.h"
-#include "Exception.h"
-#include "FuzzSupport.h"
-#include "JpegFileFormats.h"
-#include "OverFace.h"
-#include "PictureLoading.h"
-#include "PictureReduction.h"
-#include "TCanvas.h"
-#include "TileCutting.h"
+#include "core/Board.h"
+#include "core/BoardSizing.h"
+#include "fuzz/FuzzSupport.h"
+#include "picture/PictureLoading.h"
+#include "picture/TileCutting.h"
+#include "platform/graphics/Exception.h"
+#include "platform/graphics/OverFace.h"
+#include "platform/graphics/PictureReduction.h"
+#include "platform/graphics/TCanvas.h"
 
 namespace {
 
@@ -63,7 +62,6 @@ void CheckPreview(QImage const& picture, QImage const& reference)
 
 void FuzzTileCutting(std::span<uint8_t const> data)
 {
-    RegisterJpegFileFormats(); // as the program does on starting; again changes nothing
     static ScratchPicture const scratch;
     if (IsTooLargeToFuzz(data))
         return;

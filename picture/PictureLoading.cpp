@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PictureLoading.h"
+#include "picture/PictureLoading.h"
 
-#include "FileNames.h"
-#include "TBitmap.h"
+#include "platform/graphics/FileNames.h"
+#include "platform/graphics/TBitmap.h"
 
 void LoadPictureFile(std::string const& fileName, TPicture& picture, TJPEGImage& jpegImage)
 {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "TJPEGImage.h"
-#include "TPicture.h"
+#include "platform/graphics/TJPEGImage.h"
+#include "platform/graphics/TPicture.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TileCutting.h"
+#include "picture/TileCutting.h"
 
 void CutTiles(TBitmap const& source, int32_t tileSize, int32_t boardCols, int32_t boardRows,
     TImageList& imageList, Board& board)

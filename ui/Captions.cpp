@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Captions.h"
+#include "ui/Captions.h"
 
 std::string RemainingCaption(int32_t remaining)
 {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GameUnit.h"
+#include "ui/GameUnit.h"
 
-#include "Captions.h"
-#include "StartUnit.h"
-#include "TApplication.h"
-#include "TileCutting.h"
+#include "picture/TileCutting.h"
+#include "platform/widgets/TApplication.h"
+#include "ui/Captions.h"
+#include "ui/StartUnit.h"
 
 #include <array>
 #include <optional>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Board.h"
-#include "ClockRandomSource.h"
-#include "TDrawGrid.h"
-#include "TForm.h"
-#include "TImageList.h"
+#include "core/Board.h"
+#include "core/ClockRandomSource.h"
+#include "platform/graphics/TImageList.h"
+#include "platform/widgets/TDrawGrid.h"
+#include "platform/widgets/TForm.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CommandLine.h"
-#include "GameUnit.h"
-#include "JpegFileFormats.h"
-#include "StartUnit.h"
-#include "TApplication.h"
+#include "platform/accessibility/AccessibleWidgets.h"
+#include "platform/widgets/TApplication.h"
+#include "ui/CommandLine.h"
+#include "ui/GameUnit.h"
+#include "ui/StartUnit.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -65,7 +65,7 @@ int main(int argc, char** argv)
     fontconfig.join();
     Application->SetTitle("Morvane");
     Application->SetIcon(WindowIcon());
-    RegisterJpegFileFormats();
+    InstallAccessibleWidgets();
     Application->CreateForm(StartForm);
     Application->CreateForm(GameForm);
     if (std::optional<std::string> const& picture = commandLine.Picture()) {

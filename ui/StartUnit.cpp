@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "StartUnit.h"
+#include "ui/StartUnit.h"
 
-#include "Captions.h"
-#include "GameUnit.h"
-#include "PictureLoading.h"
-#include "StartFormLayout.h"
+#include "picture/PictureLoading.h"
+#include "ui/Captions.h"
+#include "ui/GameUnit.h"
+#include "ui/StartFormLayout.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "BoardSizing.h"
-#include "TButton.h"
-#include "TComboBox.h"
-#include "TForm.h"
-#include "TImage.h"
-#include "TJPEGImage.h"
-#include "TLabel.h"
-#include "TOpenDialog.h"
-#include "TPanel.h"
+#include "core/BoardSizing.h"
+#include "platform/graphics/TJPEGImage.h"
+#include "platform/widgets/TButton.h"
+#include "platform/widgets/TComboBox.h"
+#include "platform/widgets/TForm.h"
+#include "platform/widgets/TImage.h"
+#include "platform/widgets/TLabel.h"
+#include "platform/widgets/TOpenDialog.h"
+#include "platform/widgets/TPanel.h"
 
 #include <memory>
 
@@ -35,7 +35,8 @@ public:
     // The tile size, the loaded picture's size and the board they give; the
     // game window reads them when it deals.
     BoardSizing Sizing;
-    // Reads every JPEG the player chooses; made by FormCreate.
+    // Reads every picture the player chooses whose name ends in exactly ".jpg"
+    // (other JPEG names go the generic way); made by FormCreate.
     std::unique_ptr<TJPEGImage> JpegImage;
 
     // Loads `fileName` as the picture exactly as choosing it in the picture

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BoardSizing.h"
+#include "core/BoardSizing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Board.h"
-#include "ClockRandomSource.h"
-#include "ScriptedRandomSource.h"
+#include "core/Board.h"
+#include "core/ClockRandomSource.h"
+#include "core/testing/ScriptedRandomSource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Board.h"
+#include "core/Board.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FuzzTargets.h"
+#include "fuzz/FuzzTargets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PictureLoading.h"
+#include "picture/PictureLoading.h"
 
-#include "FailureText.h"
-#include "JpegFileFormats.h"
-#include "JpegFixtures.h"
-#include "JpegTestPictures.h"
-#include "PictureFiles.h"
-#include "PictureLimits.h"
-#include "TBitmap.h"
+#include "platform/graphics/TBitmap.h"
+#include "platform/graphics/formats/PictureLimits.h"
+#include "platform/testing/FailureText.h"
+#include "platform/testing/JpegFixtures.h"
+#include "platform/testing/JpegTestPictures.h"
+#include "platform/testing/PictureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +29,6 @@ struct StartWindow {
 
     StartWindow()
     {
-        RegisterJpegFileFormats();
         Picture.OnChange = [this] { ++Changes; };
     }
 

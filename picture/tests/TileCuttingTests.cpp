@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TileCutting.h"
+#include "picture/TileCutting.h"
 
-#include "BoardSizing.h"
-#include "PictureFiles.h"
+#include "core/BoardSizing.h"
+#include "platform/testing/PictureFiles.h"
 
 #include <gtest/gtest.h>
 

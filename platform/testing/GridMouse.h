@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "TDrawGrid.h"
+#include "platform/widgets/TDrawGrid.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <ostream>
 
-inline void PrintTo(TDrawGrid::Cell const& cell, std::ostream* out)
+inline void PrintTo(Cell const& cell, std::ostream* out)
 {
     *out << "(" << cell.Col << ", " << cell.Row << ")";
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "TLabel.h"
+#include "platform/widgets/TLabel.h"
 
 #include <QFontMetrics>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PictureFiles.h"
+#include "platform/testing/PictureFiles.h"
 
 #include <QBuffer>
 #include <QFile>

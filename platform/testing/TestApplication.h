@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "TApplication.h"
+#include "platform/widgets/TApplication.h"
 
 #include <ostream>
 #include <string>

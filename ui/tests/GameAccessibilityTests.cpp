@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TwoByTwoGame.h"
+#include "ui/tests/TwoByTwoGame.h"
 
-#include "AccessibilityEvents.h"
+#include "platform/testing/AccessibilityEvents.h"
 
 #include <QAccessibleInterface>
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GameUnit.h"
-#include "StartUnit.h"
+#include "ui/GameUnit.h"
+#include "ui/StartUnit.h"
 
-#include "GridMouse.h"
-#include "ModalWindows.h"
-#include "QtPrinters.h"
-#include "ScriptedRandomSource.h"
-#include "TestApplication.h"
+#include "core/testing/ScriptedRandomSource.h"
+#include "platform/testing/GridMouse.h"
+#include "platform/testing/ModalWindows.h"
+#include "platform/testing/QtPrinters.h"
+#include "platform/testing/TestApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TwoByTwoGame.h"
+#include "ui/tests/TwoByTwoGame.h"
 
 #include <QPixmap>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FileDialogInput.h"
-#include "LabelFit.h"
-#include "ModalWindows.h"
-#include "QtPrinters.h"
-#include "StartWindowFixture.h"
+#include "platform/testing/FileDialogInput.h"
+#include "platform/testing/LabelFit.h"
+#include "platform/testing/ModalWindows.h"
+#include "platform/testing/QtPrinters.h"
+#include "ui/tests/StartWindowFixture.h"
 
 #include <QAccessibleInterface>
 #include <QBuffer>

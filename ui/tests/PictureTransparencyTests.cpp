@@ -3,10 +3,10 @@
 // area and in the tiles the game cuts from it: laid over the window's face
 // colour in both.
 
-#include "OverFace.h"
-#include "PictureFiles.h"
-#include "StartWindowFixture.h"
-#include "TileCutting.h"
+#include "picture/TileCutting.h"
+#include "platform/graphics/OverFace.h"
+#include "platform/testing/PictureFiles.h"
+#include "ui/tests/StartWindowFixture.h"
 
 namespace {
 

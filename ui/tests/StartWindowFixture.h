@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "GameUnit.h"
-#include "StartUnit.h"
-#include "TestApplication.h"
+#include "platform/testing/TestApplication.h"
+#include "ui/GameUnit.h"
+#include "ui/StartUnit.h"
 
 #include <QGuiApplication>
 #include <QScreen>

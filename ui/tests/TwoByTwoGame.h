@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "GameUnit.h"
-#include "StartUnit.h"
+#include "ui/GameUnit.h"
+#include "ui/StartUnit.h"
 
-#include "GridMouse.h"
-#include "ScriptedRandomSource.h"
-#include "TBitmap.h"
-#include "TestApplication.h"
+#include "core/testing/ScriptedRandomSource.h"
+#include "platform/graphics/TBitmap.h"
+#include "platform/testing/GridMouse.h"
+#include "platform/testing/TestApplication.h"
 
 #include <QTest>
 

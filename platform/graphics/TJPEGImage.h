@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/graphics/TBitmap.h"
+#include "platform/graphics/TGraphic.h"
+#include "platform/graphics/formats/JpegDecoding.h"
+
+#include <QByteArray>
+#include <QImage>
+
+#include <string>
+
+// A JPEG picture as its compressed file data, decoded with libjpeg when its
+// pixels are wanted.
+class TJPEGImage : public TGraphic {
+public:
+    // The pixel format new JPEG images take: 24-bit unless the display has 8
+    // bits per pixel or fewer. The display's depth is measured the first time
+    // this is asked, when the start window makes the program's JPEG image, and
+    // holds for the rest of the program; without a screen it is 24-bit.
+    static TJPEGPixelFormat DefaultPixelFormat();
+
+    TJPEGPixelFormat PixelFormat = DefaultPixelFormat(); // read when the pixels are decoded
+
+    int32_t Width() const override { return m_header.Width; }
+    int32_t Height() const override { return m_header.Height; }
+
+    // Reads the whole file into memory and parses its header at once, so a
+    // file that is no JPEG, or one too large to decode, fails here; one that
+    // does not start as a JPEG fails before the rest of it is read. On failure
+    // the image keeps its previous data. Width and Height are the upright size.
+    void LoadFromFile(std::string const& fileName) override;
+
+    // Decodes the pixels with PixelFormat and keeps them for ToImage.
+    void Decode() const override;
+
+    // The decoded pixels, decoded on the first call and kept for the next.
+    QImage ToImage() const override;
+
+    // Decodes into `bitmap`, replacing its size and pixels; nothing is kept
+    // here, so the pixels live only in the bitmap. On failure the bitmap is
+    // unchanged.
+    void AssignTo(TBitmap& bitmap) const;
+
+private:
+    QByteArray m_data;
+    JpegHeader m_header;
+    mutable QImage m_decoded;
+};

@@ -1,0 +1,327 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/graphics/formats/JpegDecoding.h"
+
+#include "platform/graphics/Exception.h"
+#include "platform/graphics/formats/ExifOrientation.h"
+#include "platform/graphics/formats/PictureLimits.h"
+#include "platform/graphics/formats/UprightRows.h"
+
+#include <algorithm>
+#include <array>
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+
+#include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
+
+namespace {
+
+constexpr int QuantizedColours = 236;
+
+// Rows of a picture turned a quarter round pass through a band of this many
+// rows (fewer in a lower picture); each of its columns then becomes a run of
+// as many pixels, several whole cache lines, in one upright row. Measured on
+// a 48-megapixel photo: 16 rows cost 2.5 times the bare decode, 64 rows 1.6,
+// 256 rows 1.3, and 1024 rows, a band larger than the cache, 1.4.
+constexpr JDIMENSION BandRows = 256;
+
+constexpr unsigned char StartOfImage = 0xD8;
+constexpr unsigned ExifMarker = JPEG_APP0 + 1;
+constexpr unsigned MaxMarkerLength = 0xFFFF;
+
+enum class Failure { None, Library, TooLarge, OutOfMemory, TooManyScans };
+
+// Everything the guarded decompression reads and writes, as plain data. The
+// one object with a destructor, the picture `Target` points at, lives in the
+// caller's frame, out of reach of longjmp.
+struct DecodeJob {
+    std::span<unsigned char const> Data;
+    TJPEGPixelFormat PixelFormat = TJPEGPixelFormat::jf24Bit;
+    QImage* Target = nullptr; // nullptr: read the header only
+    JpegHeader Header;
+    std::array<QRgb, 256> Palette {};
+    int PaletteSize = 0;
+    int ScanLimit = MaxJpegScans; // lowered for a large picture once its header is read
+    Failure Outcome = Failure::None;
+    int MessageCode = 0;
+};
+
+struct ErrorManager {
+    jpeg_error_mgr Library; // first, so the library's pointer to it points here too
+    std::jmp_buf Return;
+    DecodeJob* Job;
+};
+
+// The library calls this on a fatal error and must not get control back.
+[[noreturn]] void LeaveOnError(j_common_ptr cinfo)
+{
+    auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
+    errors->Job->Outcome = Failure::Library;
+    errors->Job->MessageCode = errors->Library.msg_code;
+    std::longjmp(errors->Return, 1);
+}
+
+// Warnings (corrupt data, a premature end of file) and traces are dropped, so
+// whatever could be decoded is shown.
+void IgnoreMessage(j_common_ptr, int)
+{
+}
+
+void LimitScans(j_common_ptr cinfo)
+{
+    auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > errors->Job->ScanLimit) {
+        errors->Job->Outcome = Failure::TooManyScans;
+        std::longjmp(errors->Return, 1);
+    }
+}
+
+QRgb CmykToRgb(int c, int m, int y, int k, bool inverted)
+{
+    // Adobe's CMYK files store every ink inverted, 255 meaning no ink.
+    if (!inverted) {
+        c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+    }
+    auto const channel = [k](int ink) { return (ink * k + 127) / 255; };
+    return qRgb(channel(c), channel(m), channel(y));
+}
+
+// `to` may be `from`: each pixel is read before its three bytes are written,
+// and they never run ahead of the four read.
+void ConvertCmykRow(JSAMPLE const* from, unsigned char* to, JDIMENSION width, bool inverted)
+{
+    for (JDIMENSION x = 0; x < width; ++x, from += 4, to += 3) {
+        QRgb const rgb = CmykToRgb(from[0], from[1], from[2], from[3], inverted);
+        to[0] = static_cast<unsigned char>(qRed(rgb));
+        to[1] = static_cast<unsigned char>(qGreen(rgb));
+        to[2] = static_cast<unsigned char>(qBlue(rgb));
+    }
+}
+
+bool IsCmyk(jpeg_decompress_struct const& cinfo)
+{
+    return cinfo.out_color_space == JCS_CMYK;
+}
+
+void ConfigureOutput(jpeg_decompress_struct& cinfo, TJPEGPixelFormat pixelFormat)
+{
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = 1;
+    cinfo.do_block_smoothing = TRUE;
+    cinfo.dct_method = JDCT_ISLOW;
+    if (cinfo.out_color_space == JCS_GRAYSCALE || pixelFormat == TJPEGPixelFormat::jf8Bit) {
+        cinfo.quantize_colors = TRUE;
+        cinfo.desired_number_of_colors = QuantizedColours;
+    }
+    // No default output for an unusual component count: asking for RGB makes
+    // the library refuse the file with its own message code.
+    if (cinfo.out_color_space == JCS_UNKNOWN)
+        cinfo.out_color_space = JCS_RGB;
+}
+
+// The orientation of the first EXIF block among the saved APP1 markers.
+int OrientationOf(jpeg_decompress_struct const& cinfo)
+{
+    for (jpeg_saved_marker_ptr marker = cinfo.marker_list; marker != nullptr; marker = marker->next) {
+        std::span<unsigned char const> const body { marker->data, marker->data_length };
+        if (marker->marker == ExifMarker && IsExifBlock(body))
+            return ExifOrientation(body);
+    }
+    return 1;
+}
+
+// Allocates the upright picture once its size is known and the bound allows
+// it; returns its first row, or nullptr after recording why not.
+unsigned char* PrepareTarget(DecodeJob& job, jpeg_decompress_struct const& cinfo)
+{
+    if (!IsPictureSizeAllowed(cinfo.output_width, cinfo.output_height)) {
+        job.Outcome = Failure::TooLarge;
+        return nullptr;
+    }
+    bool const swapped = UprightRows::SwapsSides(job.Header.Orientation);
+    auto const width = static_cast<int>(swapped ? cinfo.output_height : cinfo.output_width);
+    auto const height = static_cast<int>(swapped ? cinfo.output_width : cinfo.output_height);
+    QImage::Format const format = cinfo.quantize_colors ? QImage::Format_Indexed8 : QImage::Format_RGB888;
+    *job.Target = QImage(width, height, format);
+    if (job.Target->isNull()) {
+        job.Outcome = Failure::OutOfMemory;
+        return nullptr;
+    }
+    // A turned picture is written a few hundred bytes into every row at a
+    // time, so its fresh memory would be mapped page by page out of order,
+    // which costs more than the whole turn; filled in order first, it is
+    // mapped as cheaply as a picture written row by row.
+    if (swapped)
+        job.Target->fill(0);
+    return job.Target->bits();
+}
+
+// The common case: rows decoded straight into their upright rows.
+void ReadRowsInPlace(jpeg_decompress_struct& cinfo, UprightRows const& upright)
+{
+    constexpr JDIMENSION Batch = 16;
+    std::array<JSAMPROW, Batch> rows {};
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JDIMENSION const first = cinfo.output_scanline;
+        JDIMENSION const count = std::min(Batch, cinfo.output_height - first);
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = upright.Row(first + i);
+        JDIMENSION const read = jpeg_read_scanlines(&cinfo, rows.data(), count);
+        for (JDIMENSION i = 0; i < read; ++i)
+            upright.MirrorRow(rows[i]);
+    }
+}
+
+// Rows that cannot go straight to their place: turned a quarter round, or
+// CMYK, four bytes a pixel out of the library and three into the picture. A
+// band of rows passes through a buffer of the library's own, released with the
+// decompressor.
+void ReadRowsThroughBand(jpeg_decompress_struct& cinfo, UprightRows const& upright)
+{
+    bool const cmyk = IsCmyk(cinfo) && !cinfo.quantize_colors;
+    bool const inverted = cinfo.saw_Adobe_marker;
+    JDIMENSION const bandRows = std::min(BandRows, cinfo.output_height);
+    JSAMPARRAY const band = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+        cinfo.output_width * static_cast<JDIMENSION>(cinfo.output_components), bandRows);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JDIMENSION const first = cinfo.output_scanline;
+        JDIMENSION count = 0;
+        while (count < bandRows && cinfo.output_scanline < cinfo.output_height)
+            count += jpeg_read_scanlines(&cinfo, band + count, bandRows - count);
+        if (cmyk) {
+            for (JDIMENSION i = 0; i < count; ++i)
+                ConvertCmykRow(band[i], band[i], cinfo.output_width, inverted);
+        }
+        upright.Place(band, first, count);
+    }
+}
+
+void ReadRows(jpeg_decompress_struct& cinfo, unsigned char* pixels, qsizetype stride, int orientation)
+{
+    int const bytesPerPixel = cinfo.quantize_colors ? 1 : 3;
+    UprightRows const upright(orientation, pixels, stride, bytesPerPixel, cinfo.output_width, cinfo.output_height);
+    if (upright.SwapsSides() || (IsCmyk(cinfo) && !cinfo.quantize_colors))
+        ReadRowsThroughBand(cinfo, upright);
+    else
+        ReadRowsInPlace(cinfo, upright);
+}
+
+void CopyPalette(jpeg_decompress_struct const& cinfo, DecodeJob& job)
+{
+    job.PaletteSize = std::min(cinfo.actual_number_of_colors, static_cast<int>(job.Palette.size()));
+    JSAMPARRAY const map = cinfo.colormap;
+    for (int i = 0; i < job.PaletteSize; ++i) {
+        switch (cinfo.out_color_components) {
+        case 1:
+            job.Palette[i] = qRgb(map[0][i], map[0][i], map[0][i]);
+            break;
+        case 4:
+            job.Palette[i] = CmykToRgb(map[0][i], map[1][i], map[2][i], map[3][i], cinfo.saw_Adobe_marker);
+            break;
+        default:
+            job.Palette[i] = qRgb(map[0][i], map[1][i], map[2][i]);
+            break;
+        }
+    }
+}
+
+void Decompress(jpeg_decompress_struct& cinfo, DecodeJob& job)
+{
+    jpeg_mem_src(&cinfo, job.Data.data(), job.Data.size());
+    jpeg_save_markers(&cinfo, ExifMarker, MaxMarkerLength);
+    jpeg_read_header(&cinfo, TRUE);
+    int const orientation = OrientationOf(cinfo);
+    bool const swapped = UprightRows::SwapsSides(orientation);
+    job.Header = { static_cast<int32_t>(swapped ? cinfo.image_height : cinfo.image_width),
+        static_cast<int32_t>(swapped ? cinfo.image_width : cinfo.image_height), orientation,
+        cinfo.jpeg_color_space == JCS_GRAYSCALE, cinfo.progressive_mode != 0 };
+    if (job.Target == nullptr)
+        return;
+    job.ScanLimit = JpegScanLimit(cinfo.image_width, cinfo.image_height);
+    ConfigureOutput(cinfo, job.PixelFormat);
+    jpeg_calc_output_dimensions(&cinfo);
+    unsigned char* const pixels = PrepareTarget(job, cinfo);
+    if (pixels == nullptr)
+        return;
+    jpeg_start_decompress(&cinfo);
+    ReadRows(cinfo, pixels, job.Target->bytesPerLine(), job.Header.Orientation);
+    if (cinfo.quantize_colors)
+        CopyPalette(cinfo, job);
+    jpeg_finish_decompress(&cinfo);
+}
+
+// Every libjpeg call of the program runs inside this function, under its one
+// setjmp: a fatal error longjmps back here from inside the library and the
+// function returns normally, so the caller raises the C++ exception and none
+// is ever thrown through the library's frames. Nothing with a destructor lives
+// here or in the functions it calls while the library is running.
+void RunGuarded(DecodeJob& job)
+{
+    jpeg_decompress_struct cinfo;
+    ErrorManager errors;
+    errors.Job = &job;
+    cinfo.err = jpeg_std_error(&errors.Library);
+    errors.Library.error_exit = LeaveOnError;
+    errors.Library.emit_message = IgnoreMessage;
+    jpeg_progress_mgr progress {};
+    progress.progress_monitor = LimitScans;
+    if (setjmp(errors.Return) != 0) {
+        jpeg_destroy_decompress(&cinfo);
+        return;
+    }
+    jpeg_create_decompress(&cinfo);
+    cinfo.progress = &progress;
+    Decompress(cinfo, job);
+    jpeg_destroy_decompress(&cinfo);
+}
+
+// Returns only when the job succeeded; every failure throws here.
+void RaiseFailure(DecodeJob const& job)
+{
+    switch (job.Outcome) {
+    case Failure::None:
+        return;
+    case Failure::Library:
+        throw EInvalidGraphic("JPEG error #" + std::to_string(job.MessageCode));
+    case Failure::TooLarge:
+        throw PictureTooLarge(job.Header.Width, job.Header.Height);
+    case Failure::OutOfMemory:
+        throw EInvalidGraphic("Not enough memory for a " + std::to_string(job.Header.Width) + "x" + std::to_string(job.Header.Height) + " picture");
+    case Failure::TooManyScans:
+        throw EInvalidGraphic("JPEG file has more than " + std::to_string(job.ScanLimit) + " scans");
+    }
+}
+
+}
+
+JpegHeader ReadJpegHeader(std::span<unsigned char const> data)
+{
+    DecodeJob job;
+    job.Data = data;
+    RunGuarded(job);
+    RaiseFailure(job);
+    return job.Header;
+}
+
+QImage DecodeJpeg(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat)
+{
+    QImage image;
+    DecodeJob job;
+    job.Data = data;
+    job.PixelFormat = pixelFormat;
+    job.Target = &image;
+    RunGuarded(job);
+    RaiseFailure(job);
+    if (image.format() == QImage::Format_Indexed8)
+        image.setColorTable(QList<QRgb>(job.Palette.begin(), job.Palette.begin() + job.PaletteSize));
+    return image;
+}
+
+void CheckJpegStart(std::span<unsigned char const> firstBytes)
+{
+    // What the library checks first of all, with the code it gives.
+    if (firstBytes.size() >= 2 && (firstBytes[0] != 0xFF || firstBytes[1] != StartOfImage))
+        throw EInvalidGraphic("JPEG error #" + std::to_string(JERR_NO_SOI));
+}

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QImage>
+
+#include <cstdint>
+#include <span>
+
+// What a JPEG file's header tells before any pixel is decoded. The size is
+// the upright one: a file whose EXIF orientation turns it a quarter round has
+// its stored width and height swapped here.
+struct JpegHeader {
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int Orientation = 1;      // EXIF orientation, 1 (as stored) to 8
+    bool Grayscale = false;   // one component
+    bool Progressive = false; // several scans
+};
+
+// How decoded pixels are stored.
+enum class TJPEGPixelFormat {
+    jf24Bit, // colour files as 24-bit RGB (QImage::Format_RGB888)
+    jf8Bit,  // every file quantized to at most 236 colours (QImage::Format_Indexed8)
+};
+
+// Both functions run libjpeg on data held in memory. A fatal library error
+// throws EInvalidGraphic "JPEG error #<the library's message code>"; warnings
+// are ignored, so a truncated file still yields what could be decoded.
+
+JpegHeader ReadJpegHeader(std::span<unsigned char const> data);
+
+// Decodes at full size with block smoothing and the accurate integer inverse
+// DCT; progressive files in one pass. The picture comes out upright: rows are
+// turned and mirrored by the EXIF orientation as they leave the decoder.
+// Grey-scale files are always quantized to at most 236 grey levels; CMYK and
+// YCCK files are converted to RGB. Pixels are decoded straight into the
+// returned image's rows; its size is checked against the program's bound
+// before it is allocated.
+QImage DecodeJpeg(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat);
+
+// Refuses data that cannot be a JPEG file from its first bytes alone, as the
+// library would refuse it once given the whole file: when at least two bytes
+// are given and they are not the start-of-image marker, throws EInvalidGraphic
+// "JPEG error #<JERR_NO_SOI>". Lets a loader fail before reading a large file.
+void CheckJpegStart(std::span<unsigned char const> firstBytes);

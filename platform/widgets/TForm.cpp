@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/widgets/TForm.h"
+
+#include "platform/widgets/TApplication.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFontDatabase>
+#include <QScreen>
+#include <QShortcut>
+#include <QWindow>
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+
+namespace {
+
+// The layouts were designed in the classic desktop's sans-serif, whose widths
+// Arial's metrics match. Where the family is missing, the system's sans-serif
+// drawn to those metrics (Liberation Sans, Arimo, Nimbus Sans, ...) keeps the
+// texts as wide as designed, so labels do not run into the controls beside
+// them; without one, fontconfig's plain sans-serif stands in.
+QString AvailableFamily(QString const& wanted)
+{
+    if (QFontDatabase::hasFamily(wanted))
+        return wanted;
+    // Fontconfig's best match puts the metric aliases first. The toolkit's own
+    // substitution would sort every font on the system for the same answer.
+    FcPattern* const pattern = FcNameParse(reinterpret_cast<FcChar8 const*>("Arial"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* const match = FcFontMatch(nullptr, pattern, &result);
+    FcChar8* family = nullptr;
+    QString const substitute = match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch
+        ? QString::fromUtf8(reinterpret_cast<char const*>(family))
+        : QString("Arial");
+    if (match)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return substitute;
+}
+
+QMargins FrameMargins(QWidget const& window)
+{
+    QRect const client = window.geometry();
+    QRect const frame = window.frameGeometry();
+    return { client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+        frame.bottom() - client.bottom() };
+}
+
+// How far a span starting at `start` of length `length` must move to end
+// inside [low, high], without moving its start before `low`.
+int ShiftInside(int start, int length, int low, int high)
+{
+    int const overflow = std::max(0, start + length - 1 - high);
+    return std::max(low, start - overflow) - start;
+}
+
+}
+
+TForm::TForm()
+{
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setBackgroundRole(QPalette::Window);
+    setAutoFillBackground(true);
+}
+
+TForm::~TForm() = default;
+
+std::string TForm::Caption() const
+{
+    return windowTitle().toStdString();
+}
+
+void TForm::SetCaption(std::string const& caption)
+{
+    QString const title = QString::fromStdString(caption);
+    if (title == windowTitle())
+        return;
+    setWindowTitle(title);
+    // The toolkit does not announce a new title itself, and a screen reader
+    // would go on reading the old one.
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+}
+
+void TForm::SetClientSize(int32_t width, int32_t height)
+{
+    resize(width, height);
+}
+
+void TForm::SetFont(std::string const& family, int32_t height)
+{
+    QFont font(AvailableFamily(QString::fromStdString(family)));
+    // A designer's negative height counts the character without its internal
+    // leading, which is what a pixel size means to the toolkit.
+    font.setPixelSize(std::max(1, height < 0 ? -height : height));
+    setFont(font);
+}
+
+void TForm::ShowModal()
+{
+    QWidget* const owner = Application->ModalOwner();
+    // Only a dialog window tells the window manager whose it is; the frame's
+    // buttons stay as they are.
+    if (windowType() != Qt::Dialog)
+        setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    setWindowModality(Qt::ApplicationModal);
+    if (owner && owner != this) {
+        winId();
+        windowHandle()->setTransientParent(owner->windowHandle());
+    }
+    show();
+
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    m_modalLoop = nullptr;
+    setWindowModality(Qt::NonModal);
+}
+
+void TForm::AddShortCut(std::string const& keys, std::function<void()> action)
+{
+    auto* const shortcut = new QShortcut(QKeySequence(QString::fromStdString(keys)), this);
+    connect(shortcut, &QShortcut::activated, this, [action = std::move(action)] { Application->Invoke(action); });
+}
+
+void TForm::setVisible(bool visible)
+{
+    if (visible && isHidden()) {
+        Application->Fire(OnShow);
+        if (AutoSize)
+            ApplyAutoSize();
+        if (!m_placed && Position == TPosition::poDesktopCenter)
+            CentreOnDesktop();
+        else if (m_placed)
+            KeepWithinScreen();
+        m_placed = true;
+    }
+    if (!visible && isVisible())
+        m_frame = FrameMargins(*this);
+    QWidget::setVisible(visible);
+    if (!visible && m_modalLoop)
+        m_modalLoop->quit();
+}
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    Application->Fire(OnClose);
+    event->accept();
+    if (Application->MainForm() == this)
+        Application->Terminate();
+}
+
+void TForm::ApplyAutoSize()
+{
+    QRect const extent = childrenRect();
+    setFixedSize(std::max(0, extent.x() + extent.width()), std::max(0, extent.y() + extent.height()));
+}
+
+void TForm::CentreOnDesktop()
+{
+    QRect const desktop = screen()->virtualGeometry();
+    // Before the first showing the frame is not known yet and the window's size
+    // stands for it.
+    QSize const window = frameGeometry().size();
+    move(desktop.left() + std::max(0, (desktop.width() - window.width()) / 2),
+        desktop.top() + std::max(0, (desktop.height() - window.height()) / 2));
+}
+
+void TForm::KeepWithinScreen()
+{
+    QRect const area = screen()->availableGeometry();
+    QRect const outer = geometry().marginsAdded(m_frame);
+    QPoint const shift(ShiftInside(outer.left(), outer.width(), area.left(), area.right()),
+        ShiftInside(outer.top(), outer.height(), area.top(), area.bottom()));
+    if (!shift.isNull())
+        move(pos() + shift);
+}
