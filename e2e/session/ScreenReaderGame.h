@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QString>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
