@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BoardView.h"
+#include "e2e/BoardView.h"
+
+#include "e2e/CellText.h"
 
 #include <algorithm>
 
@@ -118,14 +120,14 @@ std::string BoardView::Inconsistency() const
             Cell const cell { col, row };
             CellView const& view = At(cell);
             if (!view.Home)
-                return "cell " + cell.Text() + " shows no tile of the picture";
+                return "cell " + CellText(cell) + " shows no tile of the picture";
             if (!Holder(cell))
-                return "the tile of cell " + cell.Text() + " is nowhere";
+                return "the tile of cell " + CellText(cell) + " is nowhere";
             bool const misplaced = view.Home != cell;
             if (view.Outlined != misplaced)
-                return "cell " + cell.Text() + (misplaced ? " is misplaced but has no outline" : " is in place but has an outline");
+                return "cell " + CellText(cell) + (misplaced ? " is misplaced but has no outline" : " is in place but has an outline");
             if (view.Framed && !misplaced)
-                return "cell " + cell.Text() + " is in place but framed";
+                return "cell " + CellText(cell) + " is in place but framed";
             frames += view.Framed ? 1 : 0;
         }
     }

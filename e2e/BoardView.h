@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Cell.h"
-#include "MosaicPicture.h"
+#include "core/Cell.h"
+#include "e2e/MosaicPicture.h"
 
 #include <QImage>
 

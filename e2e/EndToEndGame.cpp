@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "EndToEndGame.h"
+#include "e2e/EndToEndGame.h"
 
-#include "Captions.h"
-#include "DesktopEntry.h"
-#include "EndToEndFailure.h"
-#include "StartFormLayout.h"
+#include "e2e/CellText.h"
+#include "e2e/DesktopEntry.h"
+#include "e2e/EndToEndFailure.h"
+
+#include "ui/Captions.h"
+#include "ui/StartFormLayout.h"
 
 #include <chrono>
 #include <thread>
@@ -102,14 +104,9 @@ std::string EndToEndGame::ProgramLog() const
     return m_program ? m_program->Log() : "";
 }
 
-std::optional<std::filesystem::path> EndToEndGame::SaveScreen()
+std::optional<QImage> EndToEndGame::GrabScreen()
 {
-    if (!m_x)
-        return std::nullopt;
-    std::filesystem::path const path = m_setting.OutputDir / "failure.png";
-    if (!m_x->GrabScreen().save(QString::fromStdString(path.string())))
-        return std::nullopt;
-    return path;
+    return m_x ? std::optional(m_x->GrabScreen()) : std::nullopt;
 }
 
 void EndToEndGame::StartScreen()
@@ -201,7 +198,7 @@ void EndToEndGame::SeePictureInStartWindow()
             for (int row = 0; row < BoardRows; ++row) {
                 QPoint const middle((2 * col + 1) * area.width() / (2 * BoardCols), (2 * row + 1) * area.height() / (2 * BoardRows));
                 if (m_picture.HomeOf(area.pixel(middle)) != Cell { col, row }) {
-                    seen = "tile " + Cell { col, row }.Text() + " is not where it belongs";
+                    seen = "tile " + CellText({ col, row }) + " is not where it belongs";
                     return std::nullopt;
                 }
             }
@@ -380,14 +377,14 @@ void EndToEndGame::WaitForRemaining(int remaining)
 BoardView EndToEndGame::WaitForBoard(std::optional<int> misplaced, std::optional<Cell> framed)
 {
     std::string const awaited = "the board to show " + (misplaced ? std::to_string(*misplaced) : std::string("any number of"))
-        + " misplaced cells and " + (framed ? "cell " + framed->Text() : std::string("no cell")) + " framed";
+        + " misplaced cells and " + (framed ? "cell " + CellText(*framed) : std::string("no cell")) + " framed";
     return WaitFor(awaited, [&](std::string& seen) -> std::optional<BoardView> {
         BoardView board(m_x->Grab(m_gameWindow.Geometry), m_picture, BoardCols, BoardRows);
         seen = board.Inconsistency();
         if (!seen.empty())
             return std::nullopt;
         seen = std::to_string(board.Misplaced()) + " misplaced cells, "
-            + (board.FramedCell() ? "cell " + board.FramedCell()->Text() : std::string("no cell")) + " framed";
+            + (board.FramedCell() ? "cell " + CellText(*board.FramedCell()) : std::string("no cell")) + " framed";
         if ((misplaced && board.Misplaced() != *misplaced) || board.FramedCell() != framed)
             return std::nullopt;
         return board;

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "BoardView.h"
-#include "ChildProcess.h"
-#include "MosaicPicture.h"
-#include "VirtualScreen.h"
-#include "XDoTool.h"
-#include "XSession.h"
+#include "e2e/BoardView.h"
+#include "e2e/ChildProcess.h"
+#include "e2e/MosaicPicture.h"
+#include "e2e/PlaySteps.h"
+#include "e2e/VirtualScreen.h"
+#include "e2e/XDoTool.h"
+#include "e2e/XSession.h"
 
 #include <filesystem>
 #include <memory>
@@ -33,16 +34,13 @@ class EndToEndGame {
 public:
     explicit EndToEndGame(EndToEndSetting setting);
 
-    struct Step {
-        char const* Name;
-        void (EndToEndGame::*Run)();
-    };
+    using Step = PlayStep<EndToEndGame>;
     static std::span<Step const> Steps();
 
     // The program's own output so far, for a failure report.
     std::string ProgramLog() const;
-    // Keeps the screen as it is for a failure report; returns the file's path.
-    std::optional<std::filesystem::path> SaveScreen();
+    // The screen as it is now, for a failure report; nothing before it started.
+    std::optional<QImage> GrabScreen();
 
 private:
     void StartScreen();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "MosaicPicture.h"
+#include "e2e/MosaicPicture.h"
 
-#include "EndToEndFailure.h"
+#include "e2e/EndToEndFailure.h"
 
 #include <QColor>
 

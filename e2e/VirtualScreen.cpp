@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "VirtualScreen.h"
+#include "e2e/VirtualScreen.h"
 
-#include "EndToEndFailure.h"
+#include "e2e/EndToEndFailure.h"
 
 #include <chrono>
 

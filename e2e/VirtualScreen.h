@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ChildProcess.h"
+#include "e2e/ChildProcess.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "XDoTool.h"
+#include "e2e/XDoTool.h"
 
-#include "ChildProcess.h"
-#include "EndToEndFailure.h"
+#include "e2e/ChildProcess.h"
+#include "e2e/EndToEndFailure.h"
 
 #include <chrono>
 

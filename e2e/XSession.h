@@ -1,18 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "e2e/XConnection.h"
+
 #include <QImage>
 #include <QRect>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <sys/types.h>
-
-// An X window id (Xlib's Window), kept free of the Xlib headers, whose macros
-// clash with Qt's names.
-using WindowId = unsigned long;
 
 struct TopWindow {
     WindowId Id = 0;
@@ -29,10 +26,8 @@ struct TopWindow {
 // window manager would, for there is none.
 class XSession {
 public:
+    // Throws EndToEndFailure when `display` cannot be reached.
     explicit XSession(std::string const& display);
-    ~XSession();
-    XSession(XSession const&) = delete;
-    XSession& operator=(XSession const&) = delete;
 
     // The shown top-level windows of process `pid`, from the bottom of the
     // stack to the top.
@@ -51,6 +46,5 @@ public:
     bool HasFocus(WindowId window);
 
 private:
-    struct Connection;
-    std::unique_ptr<Connection> m_connection;
+    XConnection m_x;
 };

@@ -4,8 +4,8 @@
 //
 // Usage: morvane-end-to-end INSTALLED-TREE APP-ID OUTPUT-DIR XVFB XDOTOOL
 
-#include "EndToEndGame.h"
-#include "PlaySteps.h"
+#include "e2e/EndToEndGame.h"
+#include "e2e/PlaySteps.h"
 
 #include <QCoreApplication>
 
@@ -21,8 +21,7 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     std::filesystem::path const output = argv[3];
     std::filesystem::create_directories(output);
-    std::filesystem::remove(output / "failure.png");
     EndToEndGame game({ argv[1], argv[2], output, argv[4], argv[5] });
 
-    return PlaySteps(game);
+    return PlaySteps(game, output);
 }

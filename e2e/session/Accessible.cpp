@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Accessible.h"
+#include "e2e/session/Accessible.h"
 
-#include "EndToEndFailure.h"
+#include "e2e/EndToEndFailure.h"
 
 #include <atspi/atspi.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CellName.h"
+#include "e2e/session/CellName.h"
 
 #include <regex>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ChildProcess.h"
-#include "ManagedWindows.h"
-#include "VirtualScreen.h"
+#include "e2e/ChildProcess.h"
+#include "e2e/VirtualScreen.h"
+#include "e2e/session/ManagedWindows.h"
 
 #include <QProcessEnvironment>
 #include <QSize>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "KeyboardRoute.h"
+#include "e2e/session/KeyboardRoute.h"
 
-#include "EndToEndFailure.h"
+#include "e2e/EndToEndFailure.h"
 
 #include <algorithm>
 #include <deque>

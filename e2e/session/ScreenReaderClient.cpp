@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ScreenReaderClient.h"
+#include "e2e/session/ScreenReaderClient.h"
 
-#include "EndToEndFailure.h"
+#include "e2e/EndToEndFailure.h"
 
 #include <atspi/atspi.h>
 #include <gio/gio.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Accessible.h"
+#include "e2e/session/Accessible.h"
 
 #include <QProcessEnvironment>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ScreenReaderGame.h"
+#include "e2e/session/ScreenReaderGame.h"
 
-#include "CellName.h"
-#include "EndToEndFailure.h"
-#include "XSession.h"
+#include "e2e/EndToEndFailure.h"
+#include "e2e/XSession.h"
+#include "e2e/session/CellName.h"
 
-#include "Captions.h"
+#include "ui/Captions.h"
 
 #include <QImage>
 #include <QPainter>
@@ -124,18 +124,9 @@ std::string ScreenReaderGame::ProgramLog() const
     return m_game ? m_game->Log() : "";
 }
 
-std::optional<std::filesystem::path> ScreenReaderGame::SaveScreen()
+std::optional<QImage> ScreenReaderGame::GrabScreen()
 {
-    if (!m_session)
-        return std::nullopt;
-    std::string const path = m_setting.OutputDir + "/failure.png";
-    try {
-        XSession screen(m_session->Display());
-        if (screen.GrabScreen().save(QString::fromStdString(path)))
-            return path;
-    } catch (EndToEndFailure const&) {
-    }
-    return std::nullopt;
+    return m_session ? std::optional(XSession(m_session->Display()).GrabScreen()) : std::nullopt;
 }
 
 void ScreenReaderGame::StartSession()

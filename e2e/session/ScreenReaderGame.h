@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Accessible.h"
-#include "DesktopSession.h"
-#include "KeyboardRoute.h"
-#include "ScreenReaderClient.h"
-#include "XDoTool.h"
+#include "e2e/PlaySteps.h"
+#include "e2e/XDoTool.h"
+#include "e2e/session/Accessible.h"
+#include "e2e/session/DesktopSession.h"
+#include "e2e/session/KeyboardRoute.h"
+#include "e2e/session/ScreenReaderClient.h"
 
+#include <QImage>
 #include <QString>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
@@ -35,16 +36,14 @@ public:
     explicit ScreenReaderGame(ScreenReaderSetting setting);
     ~ScreenReaderGame();
 
-    struct Step {
-        char const* Name;
-        void (ScreenReaderGame::*Run)();
-    };
+    using Step = PlayStep<ScreenReaderGame>;
     static std::span<Step const> Steps();
 
     // The program's own output so far, for a failure report.
     std::string ProgramLog() const;
-    // Keeps the screen as it is for a failure report; returns the file's path.
-    std::optional<std::filesystem::path> SaveScreen();
+    // The screen as it is now, for a failure report; nothing before the
+    // session started.
+    std::optional<QImage> GrabScreen();
 
 private:
     void StartSession();

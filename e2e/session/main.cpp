@@ -6,8 +6,8 @@
 // Usage: morvane-screen-reader-game INSTALLED-TREE OUTPUT-DIR XVFB DBUS-DAEMON
 //        AT-SPI-BUS-LAUNCHER OPENBOX XDOTOOL
 
-#include "PlaySteps.h"
-#include "ScreenReaderGame.h"
+#include "e2e/PlaySteps.h"
+#include "e2e/session/ScreenReaderGame.h"
 
 #include <QCoreApplication>
 
@@ -24,10 +24,9 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     std::filesystem::path const output = std::filesystem::absolute(argv[2]);
     std::filesystem::create_directories(output);
-    std::filesystem::remove(output / "failure.png");
     ScreenReaderGame game({ argv[1], output, { argv[3], argv[4], argv[5], argv[6] }, argv[7] });
 
-    int const status = PlaySteps(game);
+    int const status = PlaySteps(game, output);
     if (status != 0)
         std::fprintf(stderr, "The session's logs are in %s\n", output.c_str());
     return status;
