@@ -6,6 +6,7 @@
 
 #include "e2e/EndToEndGame.h"
 #include "e2e/PlaySteps.h"
+#include "platform/testing/PrivateHome.h"
 
 #include <QCoreApplication>
 
@@ -17,6 +18,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s INSTALLED-TREE APP-ID OUTPUT-DIR XVFB XDOTOOL\n", argv[0]);
         return 2;
     }
+    // The program, and every process the test starts, keep what they write
+    // (the file dialog's history) in a home of the test's own.
+    PrivateHome const home;
     // Only for the image file formats; the test itself shows nothing.
     QCoreApplication application(argc, argv);
     std::filesystem::path const output = argv[3];

@@ -7,6 +7,7 @@
 //        AT-SPI-BUS-LAUNCHER OPENBOX XDOTOOL
 
 #include "e2e/PlaySteps.h"
+#include "platform/testing/PrivateHome.h"
 #include "e2e/session/ScreenReaderGame.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,9 @@ int main(int argc, char** argv)
             argv[0]);
         return 2;
     }
+    // The program, and every process the test starts, keep what they write
+    // (the file dialog's history) in a home of the test's own.
+    PrivateHome const home;
     // For the processes and the pictures; the test itself shows nothing.
     QCoreApplication application(argc, argv);
     std::filesystem::path const output = std::filesystem::absolute(argv[2]);
