@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
