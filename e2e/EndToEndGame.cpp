@@ -145,7 +145,8 @@ void EndToEndGame::LaunchFromMenu()
     // No session bus: without an address the bus library would start one of
     // its own (dbus-launch), which outlives the test.
     QProcessEnvironment const environment = EnvironmentWith({ "DISPLAY=" + m_screen->Display(), "WAYLAND_DISPLAY",
-        "LANG=" + m_setting.Locale, "LC_ALL", "LC_MESSAGES", "LANGUAGE", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING",
+        "LANG=" + m_setting.Locale, "LC_ALL", "LC_MESSAGES", "LANGUAGE", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
+        "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING",
         "XDG_RUNTIME_DIR=" + runtime.string(), "PATH=" + bin.string() + ":/usr/bin:/bin",
         "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (runtime / "no-session-bus").string() });
     m_program = std::make_unique<ChildProcess>(program.string(), command, environment,
@@ -233,7 +234,8 @@ void EndToEndGame::PressStart()
 
 void EndToEndGame::OpenGameWindow()
 {
-    m_gameWindow = WaitFor("the game window to open with the title \"" + m_setting.RemainingPrefix + "N\"", [&](std::string& seen) {
+    std::string const awaited = "the game window to open with the title \"" + m_setting.RemainingPrefix + "N\"";
+    m_gameWindow = WaitFor(awaited, [&](std::string& seen) {
         seen = Describe(ProgramWindows());
         return GameWindow();
     });
@@ -283,7 +285,8 @@ void EndToEndGame::SwapUntilCompletionMessage()
         return WindowTitled("Morvane", m_startWindow.Id);
     });
     if (Remaining() != 0)
-        throw EndToEndFailure("the game window's title was not \"" + m_setting.RemainingPrefix + "0\" beside the completion message");
+        throw EndToEndFailure(
+            "the game window's title was not \"" + m_setting.RemainingPrefix + "0\" beside the completion message");
 }
 
 void EndToEndGame::ConfirmCompletionMessage()
@@ -304,7 +307,8 @@ void EndToEndGame::SeeAssembledPicture()
 {
     WaitForBoard(0, std::nullopt);
     if (Remaining() != 0)
-        throw EndToEndFailure("the game window's title is not \"" + m_setting.RemainingPrefix + "0\" once the picture is assembled");
+        throw EndToEndFailure(
+            "the game window's title is not \"" + m_setting.RemainingPrefix + "0\" once the picture is assembled");
 }
 
 void EndToEndGame::CloseGameWindow()
@@ -368,7 +372,8 @@ std::optional<int> EndToEndGame::Remaining()
 
 void EndToEndGame::WaitForRemaining(int remaining)
 {
-    WaitFor("the title to read \"" + m_setting.RemainingPrefix + std::to_string(remaining) + "\"", [&](std::string& seen) -> std::optional<bool> {
+    std::string const awaited = "the title to read \"" + m_setting.RemainingPrefix + std::to_string(remaining) + "\"";
+    WaitFor(awaited, [&](std::string& seen) -> std::optional<bool> {
         std::optional<TopWindow> const window = GameWindow();
         seen = window ? "\"" + window->Title + "\"" : Describe(ProgramWindows());
         return Remaining() == remaining ? std::optional(true) : std::nullopt;
