@@ -5,7 +5,6 @@
 #include "e2e/DesktopEntry.h"
 #include "e2e/EndToEndFailure.h"
 
-#include "ui/Captions.h"
 #include "ui/StartFormLayout.h"
 
 #include <chrono>
@@ -36,8 +35,6 @@ constexpr QRect PictureArea = StartFormLayout::SelectedImage.translated(StartFor
 constexpr QPoint StartButton = StartFormLayout::StartBtn.center();
 constexpr QPoint TileSizeArrow(StartFormLayout::TileSizeCmbBox.x() + StartFormLayout::TileSizeCmbBox.width() - 8,
     StartFormLayout::TileSizeCmbBox.center().y());
-
-std::string const RemainingPrefix(RemainingCaptionPrefix);
 
 // Polls `probe` until it yields a value and returns that value. `probe` notes
 // what it saw in its argument, which the failure reports once Patience has run
@@ -139,12 +136,14 @@ void EndToEndGame::LaunchFromMenu()
     std::filesystem::path const runtime = m_setting.OutputDir / "runtime";
     std::filesystem::create_directories(runtime);
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-    // A desktop session's environment: this screen, and nothing of the test
-    // run's own (headless platform, scaling) that would change what is shown.
+    // A desktop session's environment: this screen, the game's locale, and
+    // nothing of the test run's own (headless platform, scaling, language)
+    // that would change what is shown.
     // No session bus: without an address the bus library would start one of
     // its own (dbus-launch), which outlives the test.
     QProcessEnvironment const environment = EnvironmentWith({ "DISPLAY=" + m_screen->Display(), "WAYLAND_DISPLAY",
-        "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING",
+        "LANG=" + m_setting.Locale, "LC_ALL", "LC_MESSAGES", "LANGUAGE", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
+        "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING",
         "XDG_RUNTIME_DIR=" + runtime.string(), "PATH=" + bin.string() + ":/usr/bin:/bin",
         "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (runtime / "no-session-bus").string() });
     m_program = std::make_unique<ChildProcess>(program.string(), command, environment,
@@ -232,7 +231,8 @@ void EndToEndGame::PressStart()
 
 void EndToEndGame::OpenGameWindow()
 {
-    m_gameWindow = WaitFor("the game window to open with the title \"" + RemainingPrefix + "N\"", [&](std::string& seen) {
+    std::string const awaited = "the game window to open with the title \"" + m_setting.RemainingPrefix + "N\"";
+    m_gameWindow = WaitFor(awaited, [&](std::string& seen) {
         seen = Describe(ProgramWindows());
         return GameWindow();
     });
@@ -282,7 +282,8 @@ void EndToEndGame::SwapUntilCompletionMessage()
         return WindowTitled("Morvane", m_startWindow.Id);
     });
     if (Remaining() != 0)
-        throw EndToEndFailure("the game window's title was not \"" + RemainingPrefix + "0\" beside the completion message");
+        throw EndToEndFailure(
+            "the game window's title was not \"" + m_setting.RemainingPrefix + "0\" beside the completion message");
 }
 
 void EndToEndGame::ConfirmCompletionMessage()
@@ -303,7 +304,8 @@ void EndToEndGame::SeeAssembledPicture()
 {
     WaitForBoard(0, std::nullopt);
     if (Remaining() != 0)
-        throw EndToEndFailure("the game window's title is not \"" + RemainingPrefix + "0\" once the picture is assembled");
+        throw EndToEndFailure(
+            "the game window's title is not \"" + m_setting.RemainingPrefix + "0\" once the picture is assembled");
 }
 
 void EndToEndGame::CloseGameWindow()
@@ -352,8 +354,8 @@ std::optional<TopWindow> EndToEndGame::GameWindow()
 {
     for (TopWindow const& window : ProgramWindows()) {
         std::string const& title = window.Title;
-        if (title.starts_with(RemainingPrefix) && title.size() > RemainingPrefix.size()
-            && title.find_first_not_of("0123456789", RemainingPrefix.size()) == std::string::npos)
+        if (title.starts_with(m_setting.RemainingPrefix) && title.size() > m_setting.RemainingPrefix.size()
+            && title.find_first_not_of("0123456789", m_setting.RemainingPrefix.size()) == std::string::npos)
             return window;
     }
     return std::nullopt;
@@ -362,12 +364,13 @@ std::optional<TopWindow> EndToEndGame::GameWindow()
 std::optional<int> EndToEndGame::Remaining()
 {
     std::optional<TopWindow> const window = GameWindow();
-    return window ? std::optional(std::stoi(window->Title.substr(RemainingPrefix.size()))) : std::nullopt;
+    return window ? std::optional(std::stoi(window->Title.substr(m_setting.RemainingPrefix.size()))) : std::nullopt;
 }
 
 void EndToEndGame::WaitForRemaining(int remaining)
 {
-    WaitFor("the title to read \"" + RemainingPrefix + std::to_string(remaining) + "\"", [&](std::string& seen) -> std::optional<bool> {
+    std::string const awaited = "the title to read \"" + m_setting.RemainingPrefix + std::to_string(remaining) + "\"";
+    WaitFor(awaited, [&](std::string& seen) -> std::optional<bool> {
         std::optional<TopWindow> const window = GameWindow();
         seen = window ? "\"" + window->Title + "\"" : Describe(ProgramWindows());
         return Remaining() == remaining ? std::optional(true) : std::nullopt;

@@ -24,6 +24,10 @@ struct EndToEndSetting {
     std::filesystem::path OutputDir;
     std::string Xvfb;
     std::string XDoTool;
+    // The program's locale (LANG), and what the game window's title says
+    // before the count in that locale's language.
+    std::string Locale;
+    std::string RemainingPrefix;
 };
 
 // One whole game with the installed program on a virtual X screen, played as a

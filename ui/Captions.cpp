@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Captions.h"
 
+#include <QCoreApplication>
+
 std::string RemainingCaption(int32_t remaining)
 {
-    return std::string(RemainingCaptionPrefix) + std::to_string(remaining);
+    return QCoreApplication::translate("Captions", "Осталось: %1").arg(remaining).toStdString();
 }
 
 std::string SizePairCaption(int32_t first, int32_t second)

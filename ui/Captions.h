@@ -3,14 +3,11 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 // The texts the windows make of the game's numbers.
 
-// The game window's caption is this prefix and the count of misplaced cells.
-inline constexpr std::string_view RemainingCaptionPrefix = "Осталось: ";
-
-// "Осталось: " and `remaining` in decimal.
+// The game window's caption: "Осталось: " and `remaining`, the count of
+// misplaced cells, in decimal, in the player's language.
 std::string RemainingCaption(int32_t remaining);
 
 // A pair of sizes as the labels show them: "800x600", no spaces.

@@ -33,7 +33,7 @@ TGameForm::TGameForm()
         MorvaneGridSelectCell(sender, col, row, canSelect);
     };
     MorvaneGrid->OnDescribeCell = [this](TDrawGrid&, int32_t col, int32_t row) { return MorvaneGridDescribeCell(col, row); };
-    MorvaneGrid->setAccessibleName(QString::fromStdString("Игровое поле"));
+    MorvaneGrid->setAccessibleName(tr("Игровое поле"));
 
     ImageList.SetWidth(64);
     ImageList.SetHeight(64);
@@ -120,7 +120,7 @@ void TGameForm::MorvaneGridSelectCell(TDrawGrid&, int32_t ACol, int32_t ARow, bo
     if (outcome.Repaint)
         MorvaneGrid->Invalidate();
     if (outcome.Completed)
-        ShowMessage("Картинка собрана!");
+        ShowMessage(tr("Картинка собрана!").toStdString());
 }
 
 void TGameForm::FormClose()
@@ -132,19 +132,24 @@ TGridCellDescription TGameForm::MorvaneGridDescribeCell(int32_t ACol, int32_t AR
 {
     if (!GameBoard.IsOnBoard(ACol, ARow))
         return {};
-    auto const place = [](Cell cell) { return std::to_string(cell.Col + 1) + ", " + std::to_string(cell.Row + 1); };
+    auto const place = [](Cell cell) { return QString::number(cell.Col + 1) + ", " + QString::number(cell.Row + 1); };
     Cell const here { ACol, ARow };
     TGridCellDescription description;
     if (m_lastSwap == here)
         description.Details = RemainingCaption(GameBoard.Remaining);
     if (GameBoard.IsTileInPlace(ACol, ARow)) {
-        description.Name = place(here) + " на месте";
+        description.Name = tr("%1 на месте").arg(place(here)).toStdString();
         return description;
     }
     description.Selected = ACol == GameBoard.SelCol && ARow == GameBoard.SelRow;
-    description.Name = place(here) + (description.Selected ? " выбрана" : "");
-    if (std::optional<Cell> const home = GameBoard.HomeOf(GameBoard.CellTile[ACol][ARow]))
-        description.Name += (description.Selected ? ", из " : " из ") + place(*home);
+    std::optional<Cell> const home = GameBoard.HomeOf(GameBoard.CellTile[ACol][ARow]);
+    // Whole phrases, so that a language can order the words its own way.
+    QString name;
+    if (description.Selected)
+        name = home ? tr("%1 выбрана, из %2").arg(place(here), place(*home)) : tr("%1 выбрана").arg(place(here));
+    else
+        name = home ? tr("%1 из %2").arg(place(here), place(*home)) : place(here);
+    description.Name = name.toStdString();
     return description;
 }
 

@@ -7,6 +7,8 @@
 #include "platform/widgets/TDrawGrid.h"
 #include "platform/widgets/TForm.h"
 
+#include <QCoreApplication>
+
 #include <cstdint>
 #include <optional>
 
@@ -14,6 +16,8 @@
 // picture, shows the board and takes the player's choices until it is closed.
 // Created hidden at start-up; Start shows it modally.
 class TGameForm : public TForm {
+    Q_DECLARE_TR_FUNCTIONS(TGameForm)
+
 public:
     TGameForm();
 
@@ -35,8 +39,9 @@ private:
     // What a screen reader says of a cell, short enough to bear a whole row of:
     // its column and row, then "на месте" for a tile at home, else where the
     // tile belongs, after "выбрана" for the selected cell ("3, 2 выбрана, из
-    // 5, 7"). The cell where the last swap landed adds the count, so that a
-    // screen reader following the focus speaks it after every swap.
+    // 5, 7"), in the player's language. The cell where the last swap landed
+    // adds the count, so that a screen reader following the focus speaks it
+    // after every swap.
     TGridCellDescription MorvaneGridDescribeCell(int32_t ACol, int32_t ARow) const;
     // The caption shows the count of misplaced cells; the grid's accessible
     // description carries it too, so that a screen reader on the board hears

@@ -2,13 +2,17 @@
 #include "platform/accessibility/AccessibleWidgets.h"
 #include "platform/widgets/TApplication.h"
 #include "ui/CommandLine.h"
+#include "ui/GameTranslation.h"
 #include "ui/GameUnit.h"
 #include "ui/StartUnit.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QLocale>
 #include <QPixmap>
 #include <QResource>
 #include <QTimer>
+#include <QTranslator>
 
 #include <fontconfig/fontconfig.h>
 
@@ -40,16 +44,20 @@ QStringList Arguments(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    CommandLine const commandLine(Arguments(argc, argv));
+    // The player's language, from the locale's environment variables; the
+    // command line is answered in it too.
+    std::unique_ptr<QTranslator> const catalogue = LoadGameTranslation(QLocale::system(), GameTranslationsDirectory());
+    CommandLine const commandLine(Arguments(argc, argv), catalogue.get());
     switch (commandLine.Asked()) {
     case CommandLine::Request::Help:
-        std::fputs(CommandLine::HelpText().c_str(), stdout);
+        std::fputs(CommandLine::HelpText(catalogue.get()).c_str(), stdout);
         return 0;
     case CommandLine::Request::Version:
         std::fputs(CommandLine::VersionText().c_str(), stdout);
         return 0;
     case CommandLine::Request::Mistake:
-        std::fprintf(stderr, "morvane: %s\nTry 'morvane --help' for more information.\n", commandLine.Mistake().c_str());
+        std::fprintf(stderr, "morvane: %s\n%s\n", commandLine.Mistake().c_str(),
+            CommandLine::HelpHint(catalogue.get()).c_str());
         return 2;
     case CommandLine::Request::Play:
         break;
@@ -63,6 +71,9 @@ int main(int argc, char** argv)
     std::thread fontconfig(FcInit);
     TApplication application(toolkitArgc, argv);
     fontconfig.join();
+    // Before the first window: every text is looked up as it is made.
+    if (catalogue)
+        QCoreApplication::installTranslator(catalogue.get());
     Application->SetTitle("Morvane");
     Application->SetIcon(WindowIcon());
     InstallAccessibleWidgets();

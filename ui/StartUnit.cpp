@@ -22,7 +22,7 @@ TStartForm::TStartForm()
 
     Panel1 = new TPanel(this);
     Panel1->setGeometry(StartFormLayout::Panel1);
-    Panel1->SetCaption("Нажми сюда");
+    Panel1->SetCaption(tr("Нажми сюда").toStdString());
 
     SelectedImage = new TImage(Panel1);
     SelectedImage->setGeometry(StartFormLayout::SelectedImage);
@@ -30,7 +30,7 @@ TStartForm::TStartForm()
 
     Label1 = new TLabel(this);
     Label1->move(StartFormLayout::Label1);
-    Label1->SetCaption("Размер картинки:");
+    Label1->SetCaption(tr("Размер картинки:").toStdString());
 
     SizeLbl = new TLabel(this);
     SizeLbl->move(StartFormLayout::SizeLbl);
@@ -38,12 +38,12 @@ TStartForm::TStartForm()
 
     StartBtn = new TButton(this);
     StartBtn->setGeometry(StartFormLayout::StartBtn);
-    StartBtn->SetCaption("Старт");
+    StartBtn->SetCaption(tr("Старт").toStdString());
     StartBtn->OnClick = [this] { StartBtnClick(); };
 
     Label3 = new TLabel(this);
     Label3->move(StartFormLayout::Label3);
-    Label3->SetCaption("Размер фрагмента:");
+    Label3->SetCaption(tr("Размер фрагмента:").toStdString());
 
     TileSizeCmbBox = new TComboBox(this);
     TileSizeCmbBox->setGeometry(StartFormLayout::TileSizeCmbBox);
@@ -55,7 +55,7 @@ TStartForm::TStartForm()
 
     Label2 = new TLabel(this);
     Label2->move(StartFormLayout::Label2);
-    Label2->SetCaption("Фрагментов:");
+    Label2->SetCaption(tr("Фрагментов:").toStdString());
 
     TileLbl = new TLabel(this);
     TileLbl->move(StartFormLayout::TileLbl);

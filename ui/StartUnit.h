@@ -11,11 +11,15 @@
 #include "platform/widgets/TOpenDialog.h"
 #include "platform/widgets/TPanel.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 
 // The start window, the program's main window: the chosen picture, its size,
 // the tile-size choice with the board size it gives, and Start.
 class TStartForm : public TForm {
+    Q_DECLARE_TR_FUNCTIONS(TStartForm)
+
 public:
     TStartForm();
 

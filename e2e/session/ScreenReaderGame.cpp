@@ -5,8 +5,6 @@
 #include "e2e/XSession.h"
 #include "e2e/session/CellName.h"
 
-#include "ui/Captions.h"
-
 #include <QImage>
 #include <QPainter>
 
@@ -29,7 +27,7 @@ std::string const Title = "Morvane";
 std::string const StartCaption = "Старт";
 std::string const PictureCaption = "Нажми сюда";
 std::string const TileSizeLabel = "Размер фрагмента:";
-std::string const RemainingPrefix(RemainingCaptionPrefix);
+std::string const RemainingPrefix = "Осталось: ";
 std::string const CompletionText = "Картинка собрана!";
 // A shuffle can leave a 3 x 2 board whole; a new deal is asked for then.
 constexpr int DealAttempts = 5;

@@ -7,8 +7,8 @@
 //        AT-SPI-BUS-LAUNCHER OPENBOX XDOTOOL
 
 #include "e2e/PlaySteps.h"
-#include "platform/testing/PrivateHome.h"
 #include "e2e/session/ScreenReaderGame.h"
+#include "platform/testing/PrivateHome.h"
 
 #include <QCoreApplication>
 

@@ -106,7 +106,7 @@ private:
 
     std::unique_ptr<QApplication> m_ownApplication;
     // The toolkit's own texts (dialog buttons, the file dialog) in the user's
-    // language; the program's own texts are fixed.
+    // language; the program's own texts are the program's to translate.
     std::unique_ptr<QTranslator> m_toolkitTexts;
     std::vector<OwnedForm> m_forms;
     TForm* m_mainForm = nullptr;
