@@ -11,6 +11,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -51,6 +54,19 @@ void Require(bool kept, char const* promise)
         return;
     std::fprintf(stderr, "Broken promise: %s\n", promise);
     std::abort();
+}
+
+void ScribbleFreedMemory(std::size_t bytes)
+{
+    // Blocks of every size up to the one asked for, so the allocator's lists
+    // of small blocks hold the pattern too.
+    std::vector<std::unique_ptr<unsigned char[]>> blocks;
+    for (std::size_t size = 16; size < bytes + 16; size += size / 2) {
+        blocks.emplace_back(new unsigned char[size]);
+        std::memset(blocks.back().get(), 0xA5, size);
+        // Keeps the compiler from dropping stores to memory that is freed unread.
+        __asm__ __volatile__("" : : "r"(blocks.back().get()) : "memory");
+    }
 }
 
 bool IsTooLargeToFuzz(std::span<uint8_t const> data)

@@ -3,6 +3,7 @@
 
 #include <QTemporaryDir>
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -17,6 +18,10 @@ void Require(bool kept, char const* promise);
 // Sizes above the bound are kept, as their refusal is what is tested. The
 // size is what the file claims, read the way the loaders read it.
 bool IsTooLargeToFuzz(std::span<uint8_t const> data);
+
+// Fills at least `bytes` of fresh heap memory with a pattern and frees it, so
+// that memory handed out next is likely to hold the pattern rather than zeros.
+void ScribbleFreedMemory(std::size_t bytes);
 
 // One scratch file that every input is written to, reachable under several
 // names (symbolic links), so the loaders see one content with each extension.

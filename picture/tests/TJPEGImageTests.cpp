@@ -38,7 +38,7 @@ TEST(TJPEGImage, decodesEveryKindOfFileAtFullSizeWithItsColours)
         { JpegKind::Grayscale, true, false, TPixelFormat::pf8bit },
         { JpegKind::AdobeCmyk, false, false, TPixelFormat::pf24bit },
         { JpegKind::Ycck, false, false, TPixelFormat::pf24bit },
-        { JpegKind::PlainCmyk, false, false, TPixelFormat::pf24bit },
+        { JpegKind::MarkerlessCmyk, false, false, TPixelFormat::pf24bit },
     };
     PictureDir dir;
     for (Case const& c : cases) {
