@@ -24,6 +24,8 @@ public:
         , m_bitCount(bitCount)
         , m_topDown(topDown)
         , m_image(image)
+        , m_width(image.width())
+        , m_height(image.height())
     {
         StartRow();
     }
@@ -32,7 +34,7 @@ public:
     // fills its last row, or reaches the last row before it stops.
     bool Decode()
     {
-        while (m_y < m_image.height()) {
+        while (m_y < m_height) {
             if (!Has(2))
                 return IsInLastRow();
             uchar const count = m_stream[m_at], value = m_stream[m_at + 1];
@@ -51,7 +53,7 @@ public:
             case Delta:
                 if (!Has(2))
                     return IsInLastRow();
-                m_x = std::min(m_x + m_stream[m_at], m_image.width());
+                m_x = std::min(m_x + m_stream[m_at], m_width);
                 NextRows(m_stream[m_at + 1]);
                 m_at += 2;
                 break;
@@ -65,12 +67,12 @@ public:
 
 private:
     bool Has(std::size_t bytes) const { return m_size - m_at >= bytes; }
-    bool IsInLastRow() const { return m_y >= m_image.height() - 1; }
+    bool IsInLastRow() const { return m_y >= m_height - 1; }
 
     void StartRow()
     {
-        if (m_y < m_image.height())
-            m_row = m_image.scanLine(m_topDown ? m_y : m_image.height() - 1 - m_y);
+        if (m_y < m_height)
+            m_row = m_image.scanLine(m_topDown ? m_y : m_height - 1 - m_y);
     }
 
     void NextRows(int rows)
@@ -83,7 +85,7 @@ private:
 
     void Put(uchar index)
     {
-        if (m_x < m_image.width())
+        if (m_x < m_width)
             m_row[m_x++] = index;
     }
 
@@ -116,6 +118,8 @@ private:
     int m_bitCount;
     bool m_topDown;
     QImage& m_image;
+    int m_width;
+    int m_height;
     uchar* m_row = nullptr;
     int m_x = 0;
     int m_y = 0; // rows in the stream's order
