@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FuzzSupport.h"
 
+#include "BitmapHeader.h"
 #include "Exception.h"
 #include "JpegDecoding.h"
 #include "PictureLimits.h"
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <fcntl.h>
 #include <unistd.h>
@@ -38,6 +40,10 @@ int64_t ClaimedPixels(std::span<uint8_t const> data)
         }
     }
     QByteArray const bytes = QByteArray::fromRawData(reinterpret_cast<char const*>(data.data()), static_cast<qsizetype>(data.size()));
+    // Bitmaps are sized by the program's own header reader, which accepts
+    // some headers Qt's reader refuses (a plane count other than 1).
+    if (std::optional<BitmapHeader> const header = ReadBitmapHeader(bytes.left(BitmapHeader::MostBytes)))
+        return header->Width * header->Height;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
