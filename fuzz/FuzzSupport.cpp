@@ -62,6 +62,18 @@ void Require(bool kept, char const* promise)
     std::abort();
 }
 
+bool SamePixels(QImage const& one, QImage const& other)
+{
+    if (one.size() != other.size() || one.format() != other.format() || one.colorTable() != other.colorTable())
+        return false;
+    auto const rowBytes = static_cast<std::size_t>((int64_t { one.width() } * one.depth() + 7) / 8);
+    for (int y = 0; y < one.height(); ++y) {
+        if (std::memcmp(one.constScanLine(y), other.constScanLine(y), rowBytes) != 0)
+            return false;
+    }
+    return true;
+}
+
 void ScribbleFreedMemory(std::size_t bytes)
 {
     // Blocks of every size up to the one asked for, so the allocator's lists

@@ -75,7 +75,7 @@ void FuzzPictureLoading(std::span<uint8_t const> data)
         Outcome const first = LoadOver(scratch.Path(extension));
         ScribbleFreedMemory(std::max<std::size_t>(static_cast<std::size_t>(first.Pixels.sizeInBytes()), 4096));
         Outcome const again = LoadOver(scratch.Path(extension));
-        Require(first.Error == again.Error && first.Pixels == again.Pixels, "a file loads the same every time");
+        Require(first.Error == again.Error && SamePixels(first.Pixels, again.Pixels), "a file loads the same every time");
     }
     for (char const* extension : { "wmf", "emf", "" })
         LoadOver(scratch.Path(extension));
