@@ -2,6 +2,7 @@
 #include "fuzz/FuzzSupport.h"
 
 #include "platform/graphics/Exception.h"
+#include "platform/graphics/formats/BitmapHeader.h"
 #include "platform/graphics/formats/JpegDecoding.h"
 #include "platform/graphics/formats/PictureLimits.h"
 
@@ -11,6 +12,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -35,6 +40,10 @@ int64_t ClaimedPixels(std::span<uint8_t const> data)
         }
     }
     QByteArray const bytes = QByteArray::fromRawData(reinterpret_cast<char const*>(data.data()), static_cast<qsizetype>(data.size()));
+    // Bitmaps are sized by the program's own header reader, which accepts
+    // some headers Qt's reader refuses (a plane count other than 1).
+    if (std::optional<BitmapHeader> const header = ReadBitmapHeader(bytes.left(BitmapHeader::MostBytes)))
+        return header->Width * header->Height;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -51,6 +60,31 @@ void Require(bool kept, char const* promise)
         return;
     std::fprintf(stderr, "Broken promise: %s\n", promise);
     std::abort();
+}
+
+bool SamePixels(QImage const& one, QImage const& other)
+{
+    if (one.size() != other.size() || one.format() != other.format() || one.colorTable() != other.colorTable())
+        return false;
+    auto const rowBytes = static_cast<std::size_t>((int64_t { one.width() } * one.depth() + 7) / 8);
+    for (int y = 0; y < one.height(); ++y) {
+        if (std::memcmp(one.constScanLine(y), other.constScanLine(y), rowBytes) != 0)
+            return false;
+    }
+    return true;
+}
+
+void ScribbleFreedMemory(std::size_t bytes)
+{
+    // Blocks of every size up to the one asked for, so the allocator's lists
+    // of small blocks hold the pattern too.
+    std::vector<std::unique_ptr<unsigned char[]>> blocks;
+    for (std::size_t size = 16; size < bytes + 16; size += size / 2) {
+        blocks.emplace_back(new unsigned char[size]);
+        std::memset(blocks.back().get(), 0xA5, size);
+        // Keeps the compiler from dropping stores to memory that is freed unread.
+        __asm__ __volatile__("" : : "r"(blocks.back().get()) : "memory");
+    }
 }
 
 bool IsTooLargeToFuzz(std::span<uint8_t const> data)

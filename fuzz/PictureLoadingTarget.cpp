@@ -7,6 +7,8 @@
 #include "platform/graphics/TBitmap.h"
 #include "platform/graphics/formats/PictureLimits.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 namespace {
@@ -65,6 +67,14 @@ void FuzzPictureLoading(std::span<uint8_t const> data)
     Outcome const genericPath = LoadOver(scratch.Path("jpeg"));
     Require(jpegPath.Error == genericPath.Error && jpegPath.Pixels == genericPath.Pixels,
         "both JPEG paths give the same picture or the same error");
-    for (char const* extension : { "bmp", "ico", "wmf", "emf", "" })
+    // Pixels a reader leaves unwritten would show as a difference between two
+    // loads with other content in the memory under them.
+    for (char const* extension : { "bmp", "ico" }) {
+        Outcome const first = LoadOver(scratch.Path(extension));
+        ScribbleFreedMemory(std::max<std::size_t>(static_cast<std::size_t>(first.Pixels.sizeInBytes()), 4096));
+        Outcome const again = LoadOver(scratch.Path(extension));
+        Require(first.Error == again.Error && SamePixels(first.Pixels, again.Pixels), "a file loads the same every time");
+    }
+    for (char const* extension : { "wmf", "emf", "" })
         LoadOver(scratch.Path(extension));
 }

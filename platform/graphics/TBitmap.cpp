@@ -9,6 +9,7 @@
 #include "platform/graphics/formats/PictureLimits.h"
 #include "platform/graphics/formats/PlainBitmapReading.h"
 #include "platform/graphics/formats/QtPictureReading.h"
+#include "platform/graphics/formats/RunLengthBitmapReading.h"
 
 #include <algorithm>
 #include <cassert>
@@ -66,6 +67,16 @@ std::pair<QImage, TRect> RegionAs32Bit(QImage const& image, TRect rect)
     QImage view(first, rect.Width() + lead, rect.Height(), image.bytesPerLine(), image.format());
     view.setColorTable(image.colorTable());
     return { OpaqueOverFace(view, clBtnFace()), Bounds(lead, 0, rect.Width(), rect.Height()) };
+}
+
+// The kinds Qt's reader gets wrong are read here; Qt reads the rest.
+QImage ReadPixels(QIODevice& file, BitmapHeader const& header)
+{
+    if (IsReadAsPlainBitmap(header))
+        return ReadPlainBitmap(file, header);
+    if (IsRunLengthBitmap(header))
+        return ReadRunLengthBitmap(file, header);
+    return ReadWithQt(file, "bmp", InvalidBitmapText);
 }
 
 }
@@ -139,12 +150,13 @@ void TBitmap::LoadFromStream(QIODevice& file)
     if (!header)
         throw EInvalidGraphic(InvalidBitmapText);
     CheckPictureSize(header->Width, header->Height);
-    // Qt's reader leaves the rows a file cut short does not hold black, which
-    // would pass for a picture; a file that ends earlier is refused as the
-    // classic bitmap reader refuses it.
+    // Qt's reader leaves the rows a file cut short does not hold unwritten,
+    // which would pass for a picture; a file that ends earlier is refused as
+    // the classic bitmap reader refuses it. Run-length files are checked as
+    // they are read.
     if (header->PlainRows() && file.size() < header->RowsEnd())
         throw EInvalidGraphic(InvalidBitmapText);
-    QImage image = IsReadAsPlainBitmap(*header) ? ReadPlainBitmap(file, *header) : ReadWithQt(file, "bmp", InvalidBitmapText);
+    QImage image = ReadPixels(file, *header);
     if (image.isNull())
         throw EInvalidGraphic(InvalidBitmapText);
     m_pixelFormat = PixelFormatOfDepth(header->BitCount);

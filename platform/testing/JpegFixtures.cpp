@@ -28,14 +28,14 @@ std::vector<JSAMPLE> Row(QImage const& picture, int y, JpegKind kind)
             break;
         case JpegKind::AdobeCmyk:
         case JpegKind::Ycck:
-        case JpegKind::PlainCmyk: {
+        case JpegKind::MarkerlessCmyk: {
             // Inverted inks: each colour scaled up to full brightness, the black
             // ink holding the brightness.
             int const brightest = std::max({ r, g, b });
             auto const ink = [brightest](int channel) { return brightest == 0 ? 255 : channel * 255 / brightest; };
             int const inks[4] = { ink(r), ink(g), ink(b), brightest };
             for (int value : inks)
-                row.push_back(JSAMPLE(kind == JpegKind::PlainCmyk ? 255 - value : value));
+                row.push_back(JSAMPLE(value));
             break;
         }
         }
@@ -88,7 +88,7 @@ QByteArray EncodeJpeg(QImage const& picture, JpegKind kind)
 
     cinfo.image_width = static_cast<JDIMENSION>(picture.width());
     cinfo.image_height = static_cast<JDIMENSION>(picture.height());
-    bool const cmyk = kind == JpegKind::AdobeCmyk || kind == JpegKind::Ycck || kind == JpegKind::PlainCmyk;
+    bool const cmyk = kind == JpegKind::AdobeCmyk || kind == JpegKind::Ycck || kind == JpegKind::MarkerlessCmyk;
     cinfo.input_components = kind == JpegKind::Grayscale ? 1 : cmyk ? 4 : 3;
     cinfo.in_color_space = kind == JpegKind::Grayscale ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&cinfo);
@@ -97,7 +97,7 @@ QByteArray EncodeJpeg(QImage const& picture, JpegKind kind)
         jpeg_simple_progression(&cinfo);
     if (kind == JpegKind::Ycck)
         jpeg_set_colorspace(&cinfo, JCS_YCCK);
-    if (kind == JpegKind::PlainCmyk)
+    if (kind == JpegKind::MarkerlessCmyk)
         cinfo.write_Adobe_marker = FALSE;
 
     jpeg_start_compress(&cinfo, TRUE);
@@ -200,7 +200,17 @@ quint64 PixelChecksum(QImage const& image)
     return hash;
 }
 
-QByteArray ExifBlock(int orientation, bool bigEndian)
+std::vector<NamedExifLayout> const OrientationLayouts {
+    { "one BYTE", { 1, 1 } },
+    { "three BYTEs", { 1, 3 } },
+    { "one SHORT", { 3, 1 } },
+    { "two SHORTs", { 3, 2 } },
+    { "three SHORTs, after the directory", { 3, 3 } },
+    { "one LONG", { 4, 1 } },
+    { "two LONGs, after the directory", { 4, 2 } },
+};
+
+QByteArray ExifBlock(int orientation, bool bigEndian, ExifValueLayout layout)
 {
     QByteArray block("Exif\0\0", 6);
     block += bigEndian ? QByteArray("MM") : QByteArray("II");
@@ -210,10 +220,19 @@ QByteArray ExifBlock(int orientation, bool bigEndian)
     number(2, 2); // of two entries
     // Image width, a SHORT held in the entry.
     number(0x0100, 2), number(3, 2), number(1, 4), number(40, 2), number(0, 2);
-    // Orientation, a SHORT held in the entry.
-    number(0x0112, 2), number(3, 2), number(1, 4), number(static_cast<uint32_t>(orientation), 2), number(0, 2);
+    // Orientation, its values held in the entry when they fit in four bytes.
+    int const width = layout.Type == 1 ? 1 : layout.Type == 4 ? 4 : 2;
+    QByteArray values;
+    for (uint32_t i = 0; i < layout.Count; ++i)
+        AppendNumber(values, static_cast<uint32_t>(orientation), width, bigEndian);
+    constexpr uint32_t AfterDirectory = 8 + 2 + 2 * 12 + 4;
+    number(0x0112, 2), number(layout.Type, 2), number(layout.Count, 4);
+    if (values.size() <= 4)
+        block += values.leftJustified(4, '\0');
+    else
+        number(AfterDirectory, 4);
     number(0, 4); // no next directory
-    return block;
+    return values.size() <= 4 ? block : block + values;
 }
 
 QByteArray WithApp1(QByteArray const& jpeg, QByteArray const& body)

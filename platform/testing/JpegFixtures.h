@@ -4,7 +4,9 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // The kinds of JPEG file the tests encode for themselves with libjpeg.
 enum class JpegKind {
@@ -13,7 +15,7 @@ enum class JpegKind {
     Grayscale,
     AdobeCmyk, // inverted inks with an Adobe marker, as print tools write them
     Ycck,      // the same inks stored as YCCK
-    PlainCmyk, // inks not inverted, no Adobe marker
+    MarkerlessCmyk, // the same inks without the Adobe marker, as many tools write them
 };
 
 // `picture` (any format) compressed at quality 95 as a file of `kind`. The CMYK
@@ -57,10 +59,26 @@ inline std::string JpegError(int code)
     return "JPEG error #" + std::to_string(code);
 }
 
+// How an EXIF entry holds its value: the TIFF type (1 BYTE, 3 SHORT, 4 LONG)
+// and how many values it holds.
+struct ExifValueLayout {
+    uint16_t Type = 3;
+    uint32_t Count = 1;
+};
+
+// The ways an orientation may be held that count as one SHORT does: BYTEs,
+// SHORTs and LONGs, one or several, in the entry or after the directory.
+struct NamedExifLayout {
+    char const* Name;
+    ExifValueLayout Layout;
+};
+extern std::vector<NamedExifLayout> const OrientationLayouts;
+
 // The body of an APP1 marker holding an EXIF block whose first directory has
-// an image-width entry, then the orientation tag as one SHORT of `orientation`,
-// in big-endian ("MM") or little-endian ("II") byte order.
-QByteArray ExifBlock(int orientation, bool bigEndian);
+// an image-width entry, then the orientation tag with `layout`, every value
+// `orientation`, in big-endian ("MM") or little-endian ("II") byte order.
+// Values of more than four bytes in all follow the directory.
+QByteArray ExifBlock(int orientation, bool bigEndian, ExifValueLayout layout = {});
 
 // The file with an APP1 marker of `body` right after its start-of-image marker.
 QByteArray WithApp1(QByteArray const& jpeg, QByteArray const& body);

@@ -167,6 +167,44 @@ QByteArray OldBitmapFile(int width, int height, int bitCount, QList<QRgb> const&
     return file + pixels;
 }
 
+QByteArray TrueColourIconFile(QImage const& colours, std::function<bool(int x, int y)> const& clear)
+{
+    int const width = colours.width(), height = colours.height();
+    QByteArray rows;
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x) {
+            QRgb const pixel = colours.pixel(x, y);
+            rows.append(static_cast<char>(qBlue(pixel)));
+            rows.append(static_cast<char>(qGreen(pixel)));
+            rows.append(static_cast<char>(qRed(pixel)));
+        }
+        rows.append((4 - rows.size() % 4) % 4, '\0');
+    }
+    for (int y = height - 1; y >= 0; --y) {
+        QByteArray maskRow((width + 31) / 32 * 4, '\0');
+        for (int x = 0; x < width; ++x) {
+            if (clear(x, y))
+                maskRow[x / 8] = static_cast<char>(maskRow[x / 8] | (0x80 >> (x % 8)));
+        }
+        rows += maskRow;
+    }
+
+    QByteArray file;
+    Append16(file, 0);
+    Append16(file, 1); // an icon
+    Append16(file, 1); // of one image
+    file.append(static_cast<char>(width));
+    file.append(static_cast<char>(height));
+    Append16(file, 0); // no colour table, a reserved byte
+    Append16(file, 1); // planes
+    Append16(file, 24);
+    Append32(file, static_cast<quint32>(40 + rows.size()));
+    Append32(file, 6 + 16); // the image follows its directory entry
+    // The info header counts the mask's rows in its height.
+    QByteArray const header = BitmapHeaders(0, 40, width, 2 * height, 24, 0, rows.size(), 0);
+    return file + header.mid(14) + rows;
+}
+
 QByteArray QtPictureFile(QImage const& image, char const* format)
 {
     QByteArray bytes;

@@ -51,6 +51,11 @@ QByteArray BitFieldBitmapFile(int width, int height, int bitCount, int headerSiz
 // as many as `palette` holds, then the rows.
 QByteArray OldBitmapFile(int width, int height, int bitCount, QList<QRgb> const& palette, QByteArray const& pixels);
 
+// An icon file of one 24-bit bitmap image, which Qt's writer does not produce:
+// the pixels of `colours` and an AND mask set where `clear` says the icon is
+// clear at (x, y).
+QByteArray TrueColourIconFile(QImage const& colours, std::function<bool(int x, int y)> const& clear);
+
 // `image` as Qt's writer stores it in a file of `format` ("bmp", "ico"). For
 // bitmaps that is Format_Mono as 1 bit, Indexed8 with at most 16 colours as 4
 // bits, other Indexed8 as 8 bits and 32-bit images as 24 bits.

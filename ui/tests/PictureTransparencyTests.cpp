@@ -89,4 +89,36 @@ TEST_F(PictureWithTransparency, thatIsAnIconShowsEachFlatAreaInThePreviewAsInThe
     }
 }
 
+// A 24-bit icon's transparency is its AND mask alone: a checkerboard of clear
+// squares over a red the file stores under them, and opaque blue ones.
+TEST_F(PictureWithTransparency, thatIsA24BitIconShowsItsMaskedPixelsAsTheFaceColour)
+{
+    constexpr int Side = 64, Square = 8;
+    auto const clear = [](int x, int y) { return (x / Square + y / Square) % 2 == 0; };
+    QImage colours(Side, Side, QImage::Format_RGB32);
+    for (int y = 0; y < Side; ++y) {
+        for (int x = 0; x < Side; ++x)
+            colours.setPixel(x, y, clear(x, y) ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+    }
+    auto const expected = [&](int x, int y) { return clear(x, y) ? QRgb { clBtnFace() } : qRgb(0, 0, 255); };
+    PictureDir directory;
+    StartForm->SelectedImage->Picture().LoadFromFile(directory.Write("checkers.ico", TrueColourIconFile(colours, clear)));
+
+    QImage const preview = Preview();
+    QImage const tiles = TilesAtHome(16);
+
+    ASSERT_EQ(tiles.size(), QSize(Side, Side));
+    for (int y = 0; y < Side; ++y) {
+        for (int x = 0; x < Side; ++x)
+            ASSERT_EQ(tiles.pixel(x, y), expected(x, y)) << "tiles at " << x << "," << y;
+    }
+    // The centre of every square, wherever the stretched preview puts it.
+    for (int y = Square / 2; y < Side; y += Square) {
+        for (int x = Square / 2; x < Side; x += Square) {
+            QPoint const inPreview(x * preview.width() / Side, y * preview.height() / Side);
+            EXPECT_EQ(preview.pixel(inPreview), expected(x, y)) << "preview at " << x << "," << y;
+        }
+    }
+}
+
 }

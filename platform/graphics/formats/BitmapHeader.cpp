@@ -10,6 +10,7 @@ namespace {
 
 constexpr int InfoHeaderAt = 14;
 constexpr int MasksAt = InfoHeaderAt + 40;
+constexpr int ColoursUsedAt = InfoHeaderAt + 32;
 
 // Bytes of masks stored after the info header: only a 40-byte header leaves
 // them out of itself.
@@ -59,7 +60,14 @@ std::optional<BitmapHeader> ReadBitmapHeader(QByteArray const& head)
     for (int i = 0; i < maskCount; ++i)
         header.Masks[static_cast<std::size_t>(i)] = qFromLittleEndian<quint32>(bytes + MasksAt + 4 * i);
 
-    // Rows never start inside the headers, whatever the file says.
-    header.PixelsAt = std::max<int64_t>(qFromLittleEndian<quint32>(bytes + 10), InfoHeaderAt + int64_t { header.HeaderSize } + maskBytes);
+    // An OS/2 1.x file has no count of its colours: its palette fills the gap
+    // before its rows.
+    if (header.HeaderSize != BitmapHeader::OldHeaderSize && header.BitCount >= 1 && header.BitCount <= 8) {
+        uint32_t const used = qFromLittleEndian<quint32>(bytes + ColoursUsedAt);
+        header.PaletteEntries = used != 0 ? int64_t { used } : int64_t { 1 } << header.BitCount;
+    }
+    // Rows never start inside the headers or the colour table, whatever the file says.
+    header.PixelsAt = std::max<int64_t>(qFromLittleEndian<quint32>(bytes + 10),
+        InfoHeaderAt + int64_t { header.HeaderSize } + maskBytes + 4 * header.PaletteEntries);
     return header;
 }

@@ -25,13 +25,22 @@ struct BitmapHeader {
     int BitCount = 0;
     uint32_t HeaderSize = 0;
     uint32_t Compression = Plain;
-    int64_t PixelsAt = 0; // where the rows start in the file, never inside the headers
+    // Colour-table entries of 4 bytes after the headers of a Windows file of 1
+    // to 8 bits: as many as the header says are used, else all its depth
+    // allows. None for other files (an OS/2 1.x palette fills the gap before
+    // the rows).
+    int64_t PaletteEntries = 0;
+    // Where the rows start in the file, never inside the headers or the colour
+    // table, as Qt's reader starts them after the table whatever the file says.
+    int64_t PixelsAt = 0;
     // Red, green, blue and alpha, as the header and the masks after it give
     // them; all zero where the file gives none.
     std::array<uint32_t, 4> Masks {};
 
     // Rows stored as they are, not run-length coded.
     bool PlainRows() const { return Compression == Plain || Compression == BitFields || Compression == AlphaBitFields; }
+    // Where the colour table of a Windows header starts.
+    int64_t PaletteAt() const { return 14 + int64_t { HeaderSize }; }
     int64_t RowBytes() const { return (Width * BitCount + 31) / 32 * 4; }
     // Where the last row ends.
     int64_t RowsEnd() const { return PixelsAt + RowBytes() * Height; }

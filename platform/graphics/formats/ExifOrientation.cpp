@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::array<unsigned char, 6> ExifSignature { 'E', 'x', 'i', 'f', 0, 0 };
 constexpr uint16_t OrientationTag = 0x0112;
-constexpr uint16_t ShortType = 3;
+constexpr uint16_t ByteType = 1, ShortType = 3, LongType = 4;
 constexpr std::size_t DirectoryEntryBytes = 12;
 
 // The TIFF structure after the signature, read in the byte order its header
@@ -36,6 +36,13 @@ public:
         return U16(2) == 42;
     }
 
+    std::optional<uint8_t> U8(std::size_t at) const
+    {
+        if (at >= m_tiff.size())
+            return std::nullopt;
+        return m_tiff[at];
+    }
+
     std::optional<uint16_t> U16(std::size_t at) const
     {
         if (at > m_tiff.size() || m_tiff.size() - at < 2)
@@ -57,7 +64,33 @@ private:
     bool m_bigEndian = false;
 };
 
-std::optional<uint16_t> OrientationInFirstDirectory(TiffReader const& tiff)
+// The first value of a directory entry of unsigned integers, whatever their
+// width. Values of four bytes or fewer in all are held in the entry's value
+// field; more are stored where that field points.
+std::optional<uint32_t> FirstValue(TiffReader const& tiff, std::size_t entry)
+{
+    std::optional<uint16_t> const type = tiff.U16(entry + 2);
+    std::optional<uint32_t> const count = tiff.U32(entry + 4);
+    if (!type || !count || *count == 0)
+        return std::nullopt;
+    std::size_t const width = *type == ByteType ? 1 : *type == ShortType ? 2 : *type == LongType ? 4 : 0;
+    if (width == 0)
+        return std::nullopt;
+    std::size_t at = entry + 8;
+    if (uint64_t { *count } * width > 4) {
+        std::optional<uint32_t> const offset = tiff.U32(at);
+        if (!offset)
+            return std::nullopt;
+        at = *offset;
+    }
+    if (width == 1)
+        return tiff.U8(at);
+    if (width == 2)
+        return tiff.U16(at);
+    return tiff.U32(at);
+}
+
+std::optional<uint32_t> OrientationInFirstDirectory(TiffReader const& tiff)
 {
     std::optional<uint32_t> const directory = tiff.U32(4);
     if (!directory)
@@ -73,10 +106,7 @@ std::optional<uint16_t> OrientationInFirstDirectory(TiffReader const& tiff)
             return std::nullopt;
         if (*tag != OrientationTag)
             continue;
-        // One SHORT is held in the first two bytes of the entry's value field.
-        if (tiff.U16(entry + 2) != ShortType || tiff.U32(entry + 4) != 1u)
-            return std::nullopt;
-        return tiff.U16(entry + 8);
+        return FirstValue(tiff, entry);
     }
     return std::nullopt;
 }
@@ -95,6 +125,6 @@ int ExifOrientation(std::span<unsigned char const> app1)
     TiffReader tiff(app1.subspan(ExifSignature.size()));
     if (!tiff.ReadByteOrder())
         return 1;
-    std::optional<uint16_t> const orientation = OrientationInFirstDirectory(tiff);
-    return orientation && *orientation >= 1 && *orientation <= 8 ? *orientation : 1;
+    std::optional<uint32_t> const orientation = OrientationInFirstDirectory(tiff);
+    return orientation && *orientation >= 1 && *orientation <= 8 ? static_cast<int>(*orientation) : 1;
 }

@@ -78,22 +78,22 @@ void LimitScans(j_common_ptr cinfo)
     }
 }
 
-QRgb CmykToRgb(int c, int m, int y, int k, bool inverted)
+// CMYK files store every ink inverted, 255 meaning no ink: Adobe's writers do,
+// and so do the files that lack Adobe's marker, which is why the usual readers
+// take every CMYK file's inks that way, marker or not. What the marker does say
+// (whether the inks are coded as YCCK) the library follows.
+QRgb CmykToRgb(int c, int m, int y, int k)
 {
-    // Adobe's CMYK files store every ink inverted, 255 meaning no ink.
-    if (!inverted) {
-        c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
-    }
     auto const channel = [k](int ink) { return (ink * k + 127) / 255; };
     return qRgb(channel(c), channel(m), channel(y));
 }
 
 // `to` may be `from`: each pixel is read before its three bytes are written,
 // and they never run ahead of the four read.
-void ConvertCmykRow(JSAMPLE const* from, unsigned char* to, JDIMENSION width, bool inverted)
+void ConvertCmykRow(JSAMPLE const* from, unsigned char* to, JDIMENSION width)
 {
     for (JDIMENSION x = 0; x < width; ++x, from += 4, to += 3) {
-        QRgb const rgb = CmykToRgb(from[0], from[1], from[2], from[3], inverted);
+        QRgb const rgb = CmykToRgb(from[0], from[1], from[2], from[3]);
         to[0] = static_cast<unsigned char>(qRed(rgb));
         to[1] = static_cast<unsigned char>(qGreen(rgb));
         to[2] = static_cast<unsigned char>(qBlue(rgb));
@@ -181,7 +181,6 @@ void ReadRowsInPlace(jpeg_decompress_struct& cinfo, UprightRows const& upright)
 void ReadRowsThroughBand(jpeg_decompress_struct& cinfo, UprightRows const& upright)
 {
     bool const cmyk = IsCmyk(cinfo) && !cinfo.quantize_colors;
-    bool const inverted = cinfo.saw_Adobe_marker;
     JDIMENSION const bandRows = std::min(BandRows, cinfo.output_height);
     JSAMPARRAY const band = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
         cinfo.output_width * static_cast<JDIMENSION>(cinfo.output_components), bandRows);
@@ -192,7 +191,7 @@ void ReadRowsThroughBand(jpeg_decompress_struct& cinfo, UprightRows const& uprig
             count += jpeg_read_scanlines(&cinfo, band + count, bandRows - count);
         if (cmyk) {
             for (JDIMENSION i = 0; i < count; ++i)
-                ConvertCmykRow(band[i], band[i], cinfo.output_width, inverted);
+                ConvertCmykRow(band[i], band[i], cinfo.output_width);
         }
         upright.Place(band, first, count);
     }
@@ -218,7 +217,7 @@ void CopyPalette(jpeg_decompress_struct const& cinfo, DecodeJob& job)
             job.Palette[i] = qRgb(map[0][i], map[0][i], map[0][i]);
             break;
         case 4:
-            job.Palette[i] = CmykToRgb(map[0][i], map[1][i], map[2][i], map[3][i], cinfo.saw_Adobe_marker);
+            job.Palette[i] = CmykToRgb(map[0][i], map[1][i], map[2][i], map[3][i]);
             break;
         default:
             job.Palette[i] = qRgb(map[0][i], map[1][i], map[2][i]);

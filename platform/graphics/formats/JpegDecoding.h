@@ -33,9 +33,10 @@ JpegHeader ReadJpegHeader(std::span<unsigned char const> data);
 // DCT; progressive files in one pass. The picture comes out upright: rows are
 // turned and mirrored by the EXIF orientation as they leave the decoder.
 // Grey-scale files are always quantized to at most 236 grey levels; CMYK and
-// YCCK files are converted to RGB. Pixels are decoded straight into the
-// returned image's rows; its size is checked against the program's bound
-// before it is allocated.
+// YCCK files are converted to RGB, their inks taken as inverted (255 meaning
+// no ink) whether or not the file has Adobe's marker. Pixels are decoded
+// straight into the returned image's rows; its size is checked against the
+// program's bound before it is allocated.
 QImage DecodeJpeg(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat);
 
 // Refuses data that cannot be a JPEG file from its first bytes alone, as the

@@ -30,8 +30,10 @@ QImage ReadWithQt(QIODevice& file, char const* format, char const* invalidText)
     // bound by the allocation limit above.
     if (QSize const size = reader.size(); size.isValid())
         CheckPictureSize(size.width(), size.height());
-    QImage image = reader.read();
-    if (image.isNull())
+    // A reader that fails part way can leave the rows it wrote, and the rest
+    // unset, in the picture: only its word that it succeeded counts.
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
         throw EInvalidGraphic(invalidText);
     CheckPictureSize(image.width(), image.height());
     return image;

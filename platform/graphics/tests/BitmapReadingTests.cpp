@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -207,5 +210,127 @@ TEST(BitmapReading, whatIsNoBitmapFailsOnItsFirstBytes)
         // The device reads ahead in blocks of its own; the point is that the
         // bulk of the data is never read.
         EXPECT_LT(device.BytesRead(), 1 << 20) << c.Name;
+    }
+}
+
+namespace {
+
+// Colour-table entry 0, which the gaps of a run-length picture take, and four more.
+QList<QRgb> const RunColours { qRgb(9, 99, 199), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0) };
+
+// Fills a spread of heap blocks with `pattern` and frees them, so that what the
+// allocator hands out next holds the pattern rather than zeros.
+void DirtyHeap(char pattern)
+{
+    std::vector<std::unique_ptr<char[]>> blocks;
+    for (std::size_t size = 16; size <= 64 * 1024; size += size / 4 + 16) {
+        for (int i = 0; i < 8; ++i) {
+            blocks.emplace_back(new char[size]);
+            std::memset(blocks.back().get(), pattern, size);
+            // Keeps the compiler from dropping stores to memory that is freed unread.
+            __asm__ __volatile__("" : : "r"(blocks.back().get()) : "memory");
+        }
+    }
+}
+
+// The picture's colour-table indexes, rows top-down, one digit a pixel.
+std::vector<std::string> Indexes(QImage const& image)
+{
+    std::vector<std::string> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        std::string row;
+        for (int x = 0; x < image.width(); ++x)
+            row += static_cast<char>('0' + RunColours.indexOf(image.pixel(x, y)));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+struct RunLengthCase {
+    char const* Name;
+    int Height; // negative: stored top-down
+    int BitCount;
+    QByteArray Stream;
+    std::vector<std::string> Expected; // rows top-down, one index a pixel
+};
+
+// Six pixels a row. The stream, bottom row first: three of index 1 and an end
+// of line; 2, 3, 4 stored as they are (an odd count, so a padding byte
+// follows) and a delta one right and one up; two of index 1 and an end of
+// line; one of index 2 and the end of the picture.
+std::vector<RunLengthCase> const RunLengthCases {
+    { "8 bits", 4, 8, QByteArray::fromHex("0301" "0000" "0003020304" "00" "00020101" "0201" "0000" "0102" "0001"),
+        { "200000", "000011", "234000", "111000" } },
+    { "4 bits", 4, 4, QByteArray::fromHex("0311" "0000" "00032340" "00020101" "0211" "0000" "0120" "0001"),
+        { "200000", "000011", "234000", "111000" } },
+    { "8 bits, top-down", -4, 8, QByteArray::fromHex("0301" "0000" "0003020304" "00" "00020101" "0201" "0000" "0102" "0001"),
+        { "111000", "234000", "000011", "200000" } },
+};
+
+}
+
+TEST(BitmapReading, runLengthGapsTakeEntryZeroWhateverTheHeapHeld)
+{
+    for (RunLengthCase const& c : RunLengthCases) {
+        int const compression = c.BitCount == 8 ? 1 : 2;
+        QByteArray const file = BitmapFile(6, c.Height, c.BitCount, compression, RunColours, c.Stream);
+
+        DirtyHeap('\x5A');
+        TBitmap const first = Loaded(file);
+        DirtyHeap('\xA5');
+        TBitmap const second = Loaded(file);
+
+        EXPECT_EQ(Indexes(first.Image()), c.Expected) << c.Name;
+        EXPECT_TRUE(second.Image() == first.Image()) << c.Name << ": the two loads differ";
+        EXPECT_EQ(first.PixelFormat(), c.BitCount == 8 ? TPixelFormat::pf8bit : TPixelFormat::pf4bit) << c.Name;
+    }
+}
+
+TEST(BitmapReading, aRunLengthStreamMustReachItsLastRow)
+{
+    struct Case {
+        char const* Name;
+        int Width, Height, BitCount;
+        QByteArray Stream;
+        bool Loads;
+    };
+    std::vector<Case> const cases {
+        { "8 bits, cut after its first row", 6, 4, 8, QByteArray::fromHex("0301" "0000"), false },
+        { "8 bits, cut inside a run", 6, 2, 8, QByteArray::fromHex("0301" "03"), false },
+        { "8 bits, cut inside a delta", 6, 2, 8, QByteArray::fromHex("0002" "01"), false },
+        { "4 bits, cut inside pixels stored as they are", 6, 2, 4, QByteArray::fromHex("0004" "23"), false },
+        { "8 bits, 16384 x 16384 from one run", 16384, 16384, 8, QByteArray::fromHex("0401" "0000"), false },
+        { "8 bits, stopping in its last row", 6, 2, 8, QByteArray::fromHex("0301" "0000" "0102"), true },
+        { "4 bits, ending its last row without the end marker", 6, 2, 4, QByteArray::fromHex("0311" "0000" "0122" "0000"), true },
+        { "8 bits, a delta past the last row", 6, 3, 8, QByteArray::fromHex("0301" "0002" "0009"), true },
+    };
+    for (Case const& c : cases) {
+        QByteArray const file = BitmapFile(c.Width, c.Height, c.BitCount, c.BitCount == 8 ? 1 : 2, RunColours, c.Stream);
+        try {
+            TBitmap const bitmap = Loaded(file);
+            EXPECT_TRUE(c.Loads) << c.Name << " loaded";
+        } catch (EInvalidGraphic const& error) {
+            EXPECT_FALSE(c.Loads) << c.Name << " was refused";
+            EXPECT_STREQ(error.what(), "Bitmap image is not valid") << c.Name;
+        }
+    }
+}
+
+// Qt's reader takes as many colours as an 8-bit file's depth allows when its
+// header gives no count, and starts the rows after them, whatever the file
+// says: a file of 16 colours and all its rows then ends before Qt's last rows.
+TEST(BitmapReading, rowsQtWouldReadPastTheEndOfTheFileAreRefused)
+{
+    QList<QRgb> sixteenColours;
+    for (int i = 0; i < 16; ++i)
+        sixteenColours.append(qRgb(i * 16, 0, 0));
+    QByteArray file = BitmapFile(64, 64, 8, 0, sixteenColours, QByteArray(64 * 64, '\x03'));
+    file.replace(46, 4, QByteArray(4, '\0')); // colours used: all
+
+    try {
+        Loaded(file);
+        ADD_FAILURE() << "loaded";
+    } catch (EInvalidGraphic const& error) {
+        EXPECT_STREQ(error.what(), "Bitmap image is not valid");
     }
 }

@@ -39,6 +39,14 @@ TEST(ExifOrientation, readsEveryOrientationInBothByteOrders)
     }
 }
 
+TEST(ExifOrientation, readsTheFirstValueOfEveryUnsignedIntegerType)
+{
+    for (NamedExifLayout const& layout : OrientationLayouts) {
+        for (bool bigEndian : { false, true })
+            EXPECT_EQ(OrientationOf(ExifBlock(6, bigEndian, layout.Layout)), 6) << layout.Name << (bigEndian ? " MM" : " II");
+    }
+}
+
 TEST(ExifOrientation, aBlockItCannotTrustMeansAsStored)
 {
     struct Case {
@@ -60,8 +68,10 @@ TEST(ExifOrientation, aBlockItCannotTrustMeansAsStored)
             Patched(EntryCount, "\xFF\xFF").replace(OrientationEntry, 2, QByteArray("\x01\x13", 2)) },
         { "orientation only in a next directory that loops back to the first",
             Patched(OrientationEntry, QByteArray("\x01\x13", 2)).replace(NextDirectory, 4, QByteArray("\0\0\0\x08", 4)) },
-        { "orientation as a LONG", Patched(OrientationEntry + 2, QByteArray("\0\x04", 2)) },
-        { "two orientation values", Patched(OrientationEntry + 4, QByteArray("\0\0\0\x02", 4)) },
+        { "orientation as a RATIONAL", ExifBlock(6, true, { 5, 1 }) },
+        { "orientation as a signed SHORT", ExifBlock(6, false, { 8, 1 }) },
+        { "no orientation value", ExifBlock(6, true, { 3, 0 }) },
+        { "values past the end", Patched(OrientationEntry + 8, QByteArray("\0\0\xFF\xF0", 4)).replace(OrientationEntry + 4, 4, QByteArray("\0\0\0\x03", 4)) },
         { "orientation 0", ExifBlock(0, true) },
         { "orientation 9", ExifBlock(9, false) },
         { "orientation 0x0106", ExifBlock(0x0106, true) },

@@ -23,10 +23,10 @@ QImage Texture(int width, int height)
     return image;
 }
 
-QImage Decode(QByteArray const& jpeg)
+QImage Decode(QByteArray const& jpeg, TJPEGPixelFormat format = TJPEGPixelFormat::jf24Bit)
 {
     std::span const bytes { reinterpret_cast<unsigned char const*>(jpeg.constData()), static_cast<std::size_t>(jpeg.size()) };
-    return DecodeJpeg(bytes, TJPEGPixelFormat::jf24Bit);
+    return DecodeJpeg(bytes, format);
 }
 
 struct Deviation {
@@ -67,5 +67,24 @@ TEST(DecodeJpeg, givesExactlyTheReferenceDecodeWithTheGamesSettings)
 
         ASSERT_EQ(decoded.format(), QImage::Format_RGB888);
         EXPECT_EQ(PixelChecksum(decoded), reference);
+    }
+}
+
+// Files without Adobe's marker store their inks inverted as Adobe's do, so
+// each CMYK file gives the pixels of the same inks with the marker; in both
+// byte-for-byte identical scans the only difference is the marker.
+TEST(DecodeJpeg, takesCmykInksAsInvertedWithOrWithoutTheAdobeMarker)
+{
+    QImage const picture = Texture(32, 24);
+    for (TJPEGPixelFormat format : { TJPEGPixelFormat::jf24Bit, TJPEGPixelFormat::jf8Bit }) {
+        SCOPED_TRACE(static_cast<int>(format));
+        QByteArray const withMarker = EncodeJpeg(picture, JpegKind::AdobeCmyk);
+        QByteArray const withoutMarker = EncodeJpeg(picture, JpegKind::MarkerlessCmyk);
+        ASSERT_NE(withMarker.size(), withoutMarker.size()) << "one file lacks the marker";
+
+        QImage const marked = Decode(withMarker, format);
+        QImage const unmarked = Decode(withoutMarker, format);
+
+        EXPECT_TRUE(unmarked == marked);
     }
 }

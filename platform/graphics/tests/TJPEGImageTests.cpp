@@ -27,7 +27,7 @@ TEST(TJPEGImage, decodesEveryKindOfFileAtFullSizeWithItsColours)
         { JpegKind::Grayscale, true, TPixelFormat::pf8bit },
         { JpegKind::AdobeCmyk, false, TPixelFormat::pf24bit },
         { JpegKind::Ycck, false, TPixelFormat::pf24bit },
-        { JpegKind::PlainCmyk, false, TPixelFormat::pf24bit },
+        { JpegKind::MarkerlessCmyk, false, TPixelFormat::pf24bit },
     };
     PictureDir dir;
     for (Case const& c : cases) {

@@ -138,6 +138,18 @@ TEST(UprightJpeg, onlyTheFirstExifBlockCountsAndABrokenOneLoadsAsStored)
     }
 }
 
+TEST(UprightJpeg, anOrientationHeldInAnyUnsignedIntegerTypeTurnsThePicture)
+{
+    QByteArray const stored = EncodeJpeg(StoredPicture(), JpegKind::Baseline);
+    QImage const expected = Upright(DecodeJpeg(Bytes(stored), TJPEGPixelFormat::jf24Bit), 6);
+    for (NamedExifLayout const& layout : OrientationLayouts) {
+        QByteArray const file = WithApp1(stored, ExifBlock(6, true, layout.Layout));
+        EXPECT_EQ(ReadJpegHeader(Bytes(file)).Width, 300) << layout.Name;
+        QImage const decoded = DecodeJpeg(Bytes(file), TJPEGPixelFormat::jf24Bit);
+        EXPECT_TRUE(decoded.convertToFormat(QImage::Format_RGB32) == expected) << layout.Name;
+    }
+}
+
 TEST(TJPEGImage, aLargeFileThatIsNoJpegFailsBeforeItIsReadWhole)
 {
     if (BytesReadSoFar() < 0)
