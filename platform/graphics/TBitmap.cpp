@@ -5,6 +5,7 @@
 #include "platform/graphics/OverFace.h"
 #include "platform/graphics/TCanvas.h"
 #include "platform/graphics/formats/BitmapHeader.h"
+#include "platform/graphics/formats/JpegDecoding.h"
 #include "platform/graphics/formats/PictureFile.h"
 #include "platform/graphics/formats/PictureLimits.h"
 #include "platform/graphics/formats/PlainBitmapReading.h"
@@ -82,8 +83,58 @@ TBitmap::TBitmap(QImage image, TPixelFormat pixelFormat)
 {
 }
 
+TBitmap::TBitmap(CompressedJpeg jpeg, QImage reduced)
+    : m_pixelFormat(PixelFormatOfDepth(reduced.depth()))
+{
+    // Reduced to nothing less than itself, the picture is already whole.
+    if (reduced.width() == jpeg.Header.Width && reduced.height() == jpeg.Header.Height)
+        m_image = std::move(reduced);
+    else
+        m_jpeg = std::move(jpeg), m_reduced = std::move(reduced);
+}
+
+int32_t TBitmap::Width() const
+{
+    return m_jpeg ? m_jpeg->Header.Width : m_image.width();
+}
+
+int32_t TBitmap::Height() const
+{
+    return m_jpeg ? m_jpeg->Header.Height : m_image.height();
+}
+
+void TBitmap::DecodeWhole() const
+{
+    if (!m_jpeg)
+        return;
+    m_image = DecodeJpeg(m_jpeg->Bytes(), m_jpeg->PixelFormat);
+    m_jpeg.reset();
+    m_reduced = QImage();
+}
+
+QImage const& TBitmap::Image() const
+{
+    DecodeWhole();
+    return m_image;
+}
+
+QImage TBitmap::PreviewImage(QSize size) const
+{
+    if (m_jpeg && m_reduced.width() >= std::min(size.width(), Width()) && m_reduced.height() >= std::min(size.height(), Height()))
+        return m_reduced;
+    return Image();
+}
+
+QImage TBitmap::TopLeft(int32_t width, int32_t height) const
+{
+    if (m_jpeg)
+        return DecodeJpegRegion(m_jpeg->Bytes(), m_jpeg->PixelFormat, width, height);
+    return m_image;
+}
+
 void TBitmap::SetSize(int32_t width, int32_t height)
 {
+    DecodeWhole();
     QImage resized(width, height, m_image.isNull() ? StorageFormat(m_pixelFormat) : m_image.format());
     resized.setColorTable(m_image.colorTable());
     resized.fill(0);
@@ -94,16 +145,22 @@ void TBitmap::Assign(TGraphic const& source)
 {
     if (auto const* bitmap = dynamic_cast<TBitmap const*>(&source)) {
         m_image = bitmap->m_image;
+        m_jpeg = bitmap->m_jpeg;
+        m_reduced = bitmap->m_reduced;
         m_pixelFormat = bitmap->m_pixelFormat;
         return;
     }
     m_image = source.ToImage();
+    m_jpeg.reset();
+    m_reduced = QImage();
     m_pixelFormat = PixelFormatOfDepth(m_image.depth());
 }
 
 void TBitmap::CopyRect(TRect dest, TBitmap const& source, TRect sourceRect)
 {
     assert(dest.Width() == sourceRect.Width() && dest.Height() == sourceRect.Height());
+    DecodeWhole();
+    source.DecodeWhole();
     if (m_image.isNull())
         return;
     if (m_image.format() != QImage::Format_RGB32) {
@@ -149,4 +206,6 @@ void TBitmap::LoadFromStream(QIODevice& file)
         throw EInvalidGraphic(InvalidBitmapText);
     m_pixelFormat = PixelFormatOfDepth(header->BitCount);
     m_image = std::move(image);
+    m_jpeg.reset();
+    m_reduced = QImage();
 }

@@ -156,11 +156,12 @@ int OrientationOf(jpeg_decompress_struct const& cinfo)
 }
 
 // Allocates the upright picture of `stored` once the whole picture's size is
-// known and the bound allows it; returns its first row, or nullptr after
+// known and the bound allows it (a picture above the bound is refused at any
+// scale and for any part of it); returns its first row, or nullptr after
 // recording why not.
 unsigned char* PrepareTarget(DecodeJob& job, jpeg_decompress_struct const& cinfo, UprightRows::StoredRect stored)
 {
-    if (!IsPictureSizeAllowed(cinfo.output_width, cinfo.output_height)) {
+    if (!IsPictureSizeAllowed(cinfo.image_width, cinfo.image_height)) {
         job.Outcome = Failure::TooLarge;
         return nullptr;
     }
