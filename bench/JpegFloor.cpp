@@ -23,7 +23,9 @@ void Ignore(j_common_ptr, int)
 {
 }
 
-void Decode(jpeg_decompress_struct& cinfo, std::span<unsigned char const> data)
+// Decodes into one whole-image buffer, or with `streaming` into one row
+// used over and over.
+void Decode(jpeg_decompress_struct& cinfo, std::span<unsigned char const> data, bool streaming)
 {
     jpeg_mem_src(&cinfo, data.data(), data.size());
     jpeg_read_header(&cinfo, TRUE);
@@ -36,9 +38,15 @@ void Decode(jpeg_decompress_struct& cinfo, std::span<unsigned char const> data)
     jpeg_start_decompress(&cinfo);
     // The buffer comes from the library's own allocator, so an error releases it too.
     std::size_t const stride = std::size_t { cinfo.output_width } * cinfo.output_components;
-    auto* const pixels = static_cast<JSAMPLE*>((*cinfo.mem->alloc_large)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, stride * cinfo.output_height));
+    std::size_t const bufferRows = streaming ? 1 : cinfo.output_height;
+    auto* const pixels = static_cast<JSAMPLE*>((*cinfo.mem->alloc_large)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, stride * bufferRows));
     std::array<JSAMPROW, 16> rows {};
     while (cinfo.output_scanline < cinfo.output_height) {
+        if (streaming) {
+            JSAMPROW row = pixels;
+            jpeg_read_scanlines(&cinfo, &row, 1);
+            continue;
+        }
         JDIMENSION const count = std::min<JDIMENSION>(rows.size(), cinfo.output_height - cinfo.output_scanline);
         for (JDIMENSION i = 0; i < count; ++i)
             rows[i] = pixels + (cinfo.output_scanline + i) * stride;
@@ -47,9 +55,7 @@ void Decode(jpeg_decompress_struct& cinfo, std::span<unsigned char const> data)
     jpeg_finish_decompress(&cinfo);
 }
 
-}
-
-bool DecodeJpegBare(std::span<unsigned char const> data)
+bool Run(std::span<unsigned char const> data, bool streaming)
 {
     jpeg_decompress_struct cinfo;
     FloorErrors errors;
@@ -61,7 +67,19 @@ bool DecodeJpegBare(std::span<unsigned char const> data)
         return false;
     }
     jpeg_create_decompress(&cinfo);
-    Decode(cinfo, data);
+    Decode(cinfo, data, streaming);
     jpeg_destroy_decompress(&cinfo);
     return true;
+}
+
+}
+
+bool DecodeJpegBare(std::span<unsigned char const> data)
+{
+    return Run(data, false);
+}
+
+bool StreamJpegBare(std::span<unsigned char const> data)
+{
+    return Run(data, true);
 }
