@@ -134,11 +134,15 @@ QImage TBitmap::TopLeft(int32_t width, int32_t height) const
 
 void TBitmap::SetSize(int32_t width, int32_t height)
 {
-    DecodeWhole();
-    QImage resized(width, height, m_image.isNull() ? StorageFormat(m_pixelFormat) : m_image.format());
-    resized.setColorTable(m_image.colorTable());
+    // A compressed JPEG's pixels are not kept, so they are never decoded; its
+    // reduced picture has the format and palette the whole one would have.
+    QImage const& kept = m_jpeg ? m_reduced : m_image;
+    QImage resized(width, height, kept.isNull() ? StorageFormat(m_pixelFormat) : kept.format());
+    resized.setColorTable(kept.colorTable());
     resized.fill(0);
     m_image = std::move(resized);
+    m_jpeg.reset();
+    m_reduced = QImage();
 }
 
 void TBitmap::Assign(TGraphic const& source)

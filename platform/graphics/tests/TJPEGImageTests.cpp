@@ -187,6 +187,13 @@ TEST(TJPEGImage, aBitmapFilledForAPreviewDecodesOnlyWhatIsAskedOf)
         EXPECT_EQ(copy.Image(), whole);
         // Once whole, the bitmap shows its whole pixels.
         EXPECT_EQ(copy.PreviewImage(c.Preview), whole);
+        // Given a new size, it keeps the decoded picture's format and nothing else.
+        TBitmap resized(bitmap);
+        resized.SetSize(20, 10);
+        EXPECT_EQ(resized.Width(), 20);
+        EXPECT_EQ(resized.PixelFormat(), TPixelFormat::pf24bit);
+        EXPECT_EQ(resized.Image().format(), QImage::Format_RGB888);
+        EXPECT_EQ(resized.Image().pixel(19, 9), qRgb(0, 0, 0));
     }
 }
 
