@@ -23,11 +23,21 @@ void Ignore(j_common_ptr, int)
 {
 }
 
+// Where the compressed data comes from: memory, or a file read as it is
+// decoded.
+struct Source {
+    std::span<unsigned char const> Data;
+    std::FILE* File = nullptr;
+};
+
 // Decodes into one whole-image buffer, or with `streaming` into one row
 // used over and over.
-void Decode(jpeg_decompress_struct& cinfo, std::span<unsigned char const> data, bool streaming)
+void Decode(jpeg_decompress_struct& cinfo, Source source, bool streaming)
 {
-    jpeg_mem_src(&cinfo, data.data(), data.size());
+    if (source.File != nullptr)
+        jpeg_stdio_src(&cinfo, source.File);
+    else
+        jpeg_mem_src(&cinfo, source.Data.data(), source.Data.size());
     jpeg_read_header(&cinfo, TRUE);
     cinfo.do_block_smoothing = TRUE;
     cinfo.dct_method = JDCT_ISLOW;
@@ -55,7 +65,7 @@ void Decode(jpeg_decompress_struct& cinfo, std::span<unsigned char const> data, 
     jpeg_finish_decompress(&cinfo);
 }
 
-bool Run(std::span<unsigned char const> data, bool streaming)
+bool Run(Source source, bool streaming)
 {
     jpeg_decompress_struct cinfo;
     FloorErrors errors;
@@ -67,7 +77,7 @@ bool Run(std::span<unsigned char const> data, bool streaming)
         return false;
     }
     jpeg_create_decompress(&cinfo);
-    Decode(cinfo, data, streaming);
+    Decode(cinfo, source, streaming);
     jpeg_destroy_decompress(&cinfo);
     return true;
 }
@@ -76,10 +86,15 @@ bool Run(std::span<unsigned char const> data, bool streaming)
 
 bool DecodeJpegBare(std::span<unsigned char const> data)
 {
-    return Run(data, false);
+    return Run({ data }, false);
 }
 
-bool StreamJpegBare(std::span<unsigned char const> data)
+bool StreamJpegFile(std::string const& fileName)
 {
-    return Run(data, true);
+    std::FILE* const file = std::fopen(fileName.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    bool const decoded = Run({ {}, file }, true);
+    std::fclose(file);
+    return decoded;
 }

@@ -40,9 +40,24 @@ bool IsJpegName(std::string const& fileName)
     return extension == ".jpg" || extension == ".jpeg";
 }
 
-// Times a bare libjpeg decode of the file into `times`, the first one with
-// its peak memory.
-void BareDecode(benchmark::State& state, std::string const& fileName, bool (*decode)(std::span<unsigned char const>), RunTimes& times)
+// Times a bare libjpeg decode into `times`, the first one with its peak memory.
+template <typename Decode>
+void BareDecode(benchmark::State& state, Decode const& decode, RunTimes& times)
+{
+    PeakMemory const first;
+    if (!decode()) {
+        state.SkipWithError("libjpeg refused the file");
+        return;
+    }
+    state.counters["peak_MB"] = first.MegabytesAbove();
+    double const start = ProcessorSeconds();
+    for (auto _ : state)
+        decode();
+    times.Add(ProcessorSeconds() - start, state.iterations());
+}
+
+// The file's bytes, already in memory, decoded into one whole-picture buffer.
+void Floor(benchmark::State& state, std::string const& fileName)
 {
     QByteArray data;
     try {
@@ -52,26 +67,13 @@ void BareDecode(benchmark::State& state, std::string const& fileName, bool (*dec
         return;
     }
     std::span const bytes { reinterpret_cast<unsigned char const*>(data.constData()), static_cast<std::size_t>(data.size()) };
-    PeakMemory const first;
-    if (!decode(bytes)) {
-        state.SkipWithError("libjpeg refused the file");
-        return;
-    }
-    state.counters["peak_MB"] = first.MegabytesAbove();
-    double const start = ProcessorSeconds();
-    for (auto _ : state)
-        decode(bytes);
-    times.Add(ProcessorSeconds() - start, state.iterations());
+    BareDecode(state, [bytes] { return DecodeJpegBare(bytes); }, FloorTimes()[fileName]);
 }
 
-void Floor(benchmark::State& state, std::string const& fileName)
-{
-    BareDecode(state, fileName, DecodeJpegBare, FloorTimes()[fileName]);
-}
-
+// The file read and decoded as djpeg does, the reference of every ratio to the stream.
 void Stream(benchmark::State& state, std::string const& fileName)
 {
-    BareDecode(state, fileName, StreamJpegBare, StreamTimes()[fileName]);
+    BareDecode(state, [&fileName] { return StreamJpegFile(fileName); }, StreamTimes()[fileName]);
 }
 
 void Load(benchmark::State& state, std::string const& fileName)

@@ -6,9 +6,11 @@
 #include <vector>
 
 // Registers, for each picture file:
-//   stream/<file name> (JPEG files) libjpeg-turbo alone decoding every pixel
-//                      into one reused row, the least a decode costs;
-//   floor/<file name>  (JPEG files) the same into one whole-picture buffer;
+//   stream/<file name> (JPEG files) libjpeg-turbo alone reading the file and
+//                      decoding every pixel into one reused row, as djpeg
+//                      does: the least a decode of the file costs;
+//   floor/<file name>  (JPEG files) libjpeg-turbo alone decoding the bytes,
+//                      already in memory, into one whole-picture buffer;
 //                      both with the memory of their first run as "peak_MB";
 //   load/<file name>   the file to a bitmap ready to cut, through the game's
 //                      own loading, with the ratio to the floor as "x_floor";
