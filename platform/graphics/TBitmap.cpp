@@ -120,9 +120,13 @@ QImage const& TBitmap::Image() const
 
 QImage TBitmap::PreviewImage(QSize size) const
 {
-    if (m_jpeg && m_reduced.width() >= std::min(size.width(), Width()) && m_reduced.height() >= std::min(size.height(), Height()))
-        return m_reduced;
-    return Image();
+    if (!m_jpeg)
+        return m_image;
+    // Shown larger than at load (on a denser screen), the picture is decoded
+    // again at the scale that covers the new size, still not whole.
+    if (m_reduced.width() < std::min(size.width(), Width()) || m_reduced.height() < std::min(size.height(), Height()))
+        m_reduced = DecodeJpegCovering(m_jpeg->Bytes(), m_jpeg->PixelFormat, size.width(), size.height());
+    return m_reduced;
 }
 
 QImage TBitmap::TopLeft(int32_t width, int32_t height) const

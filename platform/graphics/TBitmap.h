@@ -69,8 +69,9 @@ public:
     QImage ToImage() const override { return Image(); }
     QImage const& Image() const;
 
-    // The reduced picture a JPEG was filled with, when it is at least `size`
-    // (or the whole picture's size where that is smaller); otherwise every pixel.
+    // A compressed JPEG's reduced picture, decoded anew at a larger scale
+    // when it is smaller than `size` (or than the whole picture where that
+    // is smaller); any other bitmap's pixels.
     QImage PreviewImage(QSize size) const override;
 
     // An image whose top-left `width` x `height` pixels (no more than the

@@ -165,10 +165,12 @@ TEST(TJPEGImage, aBitmapFilledForAPreviewDecodesOnlyWhatIsAskedOf)
     QImage const whole = DecodeJpeg(bytes, TJPEGPixelFormat::jf24Bit);
     struct Case {
         QSize Preview;
-        QSize Reduced; // the picture decoded for it
+        QSize Reduced;   // the picture decoded for it
+        QSize Reduced2x; // and for twice its size
     };
-    for (Case const& c : { Case { { 32, 25 }, { 38, 25 } }, Case { { 40, 25 }, { 75, 50 } }, Case { { 80, 30 }, { 150, 100 } },
-             Case { { 151, 10 }, { 300, 200 } }, Case { {}, { 300, 200 } } }) {
+    for (Case const& c : { Case { { 32, 25 }, { 38, 25 }, { 75, 50 } }, Case { { 40, 25 }, { 75, 50 }, { 150, 100 } },
+             Case { { 80, 30 }, { 150, 100 }, { 300, 200 } }, Case { { 151, 10 }, { 300, 200 }, { 300, 200 } },
+             Case { {}, { 300, 200 }, { 300, 200 } } }) {
         SCOPED_TRACE(std::to_string(c.Preview.width()) + "x" + std::to_string(c.Preview.height()));
         TJPEGImage image;
         image.PreviewSize = c.Preview;
@@ -181,6 +183,8 @@ TEST(TJPEGImage, aBitmapFilledForAPreviewDecodesOnlyWhatIsAskedOf)
         EXPECT_EQ(bitmap.Height(), 200);
         EXPECT_EQ(bitmap.PixelFormat(), TPixelFormat::pf24bit);
         EXPECT_EQ(bitmap.PreviewImage(c.Preview).size(), c.Reduced);
+        // Shown twice as large, on a denser screen, it is decoded at the scale for that.
+        EXPECT_EQ(bitmap.PreviewImage(c.Preview * 2).size(), c.Reduced2x);
         EXPECT_EQ(bitmap.TopLeft(130, 70).copy(0, 0, 130, 70), whole.copy(0, 0, 130, 70));
         TBitmap copy;
         copy.Assign(bitmap);
