@@ -2,6 +2,7 @@
 #include "bench/PictureBenchmarks.h"
 
 #include "bench/JpegFloor.h"
+#include "bench/Measures.h"
 #include "core/BoardSizing.h"
 #include "picture/PictureLoading.h"
 #include "picture/TileCutting.h"
@@ -9,39 +10,27 @@
 #include "platform/graphics/FileNames.h"
 #include "platform/graphics/formats/PictureFile.h"
 
+#include <QSize>
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <ctime>
 #include <map>
+#include <utility>
 
 namespace {
 
-// Both sides of the ratio are timed in processor time: on a shared machine,
-// time lost to other programs would otherwise blur it.
-double ProcessorSeconds()
-{
-    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
-}
+// The start window's picture area, whose size a photo is first decoded for.
+constexpr QSize PictureArea { 320, 240 };
 
 // Every floor decode of each file, across all runs, so its load can report the
 // ratio to their mean.
-struct FloorTime {
-    double Seconds = 0;
-    int64_t Decodes = 0;
-};
-
-std::map<std::string, FloorTime>& FloorTimes()
+std::map<std::string, RunTimes>& FloorTimes()
 {
-    static std::map<std::string, FloorTime> times;
+    static std::map<std::string, RunTimes> times;
     return times;
-}
-
-std::string BaseName(std::string const& fileName)
-{
-    return fileName.substr(fileName.rfind('/') == std::string::npos ? 0 : fileName.rfind('/') + 1);
 }
 
 bool IsJpegName(std::string const& fileName)
@@ -51,6 +40,23 @@ bool IsJpegName(std::string const& fileName)
     return extension == ".jpg" || extension == ".jpeg";
 }
 
+// Times a bare libjpeg decode into `times`, the first one with its peak memory.
+template <typename Decode>
+void BareDecode(benchmark::State& state, Decode const& decode, RunTimes& times)
+{
+    PeakMemory const first;
+    if (!decode()) {
+        state.SkipWithError("libjpeg refused the file");
+        return;
+    }
+    state.counters["peak_MB"] = first.MegabytesAbove();
+    double const start = ProcessorSeconds();
+    for (auto _ : state)
+        decode();
+    times.Add(ProcessorSeconds() - start, state.iterations());
+}
+
+// The file's bytes, already in memory, decoded into one whole-picture buffer.
 void Floor(benchmark::State& state, std::string const& fileName)
 {
     QByteArray data;
@@ -61,16 +67,13 @@ void Floor(benchmark::State& state, std::string const& fileName)
         return;
     }
     std::span const bytes { reinterpret_cast<unsigned char const*>(data.constData()), static_cast<std::size_t>(data.size()) };
-    FloorTime& floor = FloorTimes()[fileName];
-    double const start = ProcessorSeconds();
-    for (auto _ : state) {
-        if (!DecodeJpegBare(bytes)) {
-            state.SkipWithError("libjpeg refused the file");
-            return;
-        }
-    }
-    floor.Seconds += ProcessorSeconds() - start;
-    floor.Decodes += state.iterations();
+    BareDecode(state, [bytes] { return DecodeJpegBare(bytes); }, FloorTimes()[fileName]);
+}
+
+// The file read and decoded as djpeg does, the reference of every ratio to the stream.
+void Stream(benchmark::State& state, std::string const& fileName)
+{
+    BareDecode(state, [&fileName] { return StreamJpegFile(fileName); }, StreamTimes()[fileName]);
 }
 
 void Load(benchmark::State& state, std::string const& fileName)
@@ -89,20 +92,24 @@ void Load(benchmark::State& state, std::string const& fileName)
         }
     }
     double const seconds = (ProcessorSeconds() - start) / static_cast<double>(state.iterations());
-    if (auto const floor = FloorTimes().find(fileName); floor != FloorTimes().end() && floor->second.Decodes > 0)
-        state.counters["x_floor"] = seconds / (floor->second.Seconds / static_cast<double>(floor->second.Decodes));
+    if (double const floor = FloorTimes()[fileName].Mean(); floor > 0)
+        state.counters["x_floor"] = seconds / floor;
 }
 
-// The picture of each file as the game cuts it, loaded once for all tile sizes.
-TBitmap const& LoadedBitmap(std::string const& fileName)
+// The picture of each file loaded once for all tile sizes: all its pixels
+// decoded, or, `forPictureArea`, as the game loads it for its picture area,
+// a photo still compressed.
+TBitmap const& LoadedBitmap(std::string const& fileName, bool forPictureArea = false)
 {
-    static std::map<std::string, TBitmap> bitmaps;
-    if (auto const known = bitmaps.find(fileName); known != bitmaps.end())
+    static std::map<std::pair<std::string, bool>, TBitmap> bitmaps;
+    if (auto const known = bitmaps.find({ fileName, forPictureArea }); known != bitmaps.end())
         return known->second;
     TPicture picture;
     TJPEGImage jpegImage;
+    if (forPictureArea)
+        jpegImage.PreviewSize = PictureArea;
     LoadPictureFile(fileName, picture, jpegImage);
-    return bitmaps.emplace(fileName, picture.Bitmap()).first->second;
+    return bitmaps.emplace(std::pair { fileName, forPictureArea }, picture.Bitmap()).first->second;
 }
 
 struct BoardShape {
@@ -122,10 +129,18 @@ BoardShape BoardOf(TBitmap const& source, int32_t tileSize, Screen screen)
     return { tileSize, sizing.BoardCols, sizing.BoardRows };
 }
 
-// Every copy of each board's bytes, so its cut can report the ratio to their mean.
-std::map<std::string, FloorTime>& CopyTimes()
+// Every copy of each board's bytes, so its cut can report the ratio to their
+// mean; and every cut, so the deal of the same board can tell what its
+// decoding adds.
+std::map<std::string, RunTimes>& CopyTimes()
 {
-    static std::map<std::string, FloorTime> times;
+    static std::map<std::string, RunTimes> times;
+    return times;
+}
+
+std::map<std::string, RunTimes>& CutTimes()
+{
+    static std::map<std::string, RunTimes> times;
     return times;
 }
 
@@ -142,36 +157,38 @@ void Copy(benchmark::State& state, std::string const& fileName, int32_t tileSize
     }
     std::vector<unsigned char> const from(board.Bytes(), 1);
     std::vector<unsigned char> to(board.Bytes(), 2);
-    FloorTime& copy = CopyTimes()[key];
     double const start = ProcessorSeconds();
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), from.size());
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
     }
-    copy.Seconds += ProcessorSeconds() - start;
-    copy.Decodes += state.iterations();
+    CopyTimes()[key].Add(ProcessorSeconds() - start, state.iterations());
     state.counters["MB"] = static_cast<double>(board.Bytes()) / 1e6;
 }
 
-void Cut(benchmark::State& state, std::string const& fileName, int32_t tileSize, Screen screen, std::string const& key)
+// Cuts the board `screen` allows from the picture of the file, loaded whole
+// or `forPictureArea`, over and over, and returns the mean time of a cut, or
+// 0 after an error. The first game after a tile-size change cuts into a list
+// without memory of its own; every later game reuses it. The first cut is
+// timed apart ("first_ms"), with its memory ("peak_MB").
+double TimeCuts(benchmark::State& state, std::string const& fileName, bool forPictureArea, int32_t tileSize, Screen screen)
 {
     TBitmap const* source = nullptr;
     try {
-        source = &LoadedBitmap(fileName);
+        source = &LoadedBitmap(fileName, forPictureArea);
     } catch (Exception const& error) {
         state.SkipWithError(error.what());
-        return;
+        return 0;
     }
     BoardShape const shape = BoardOf(*source, tileSize, screen);
-
-    // The first game after a tile-size change cuts into a list without memory
-    // of its own; every later game reuses it. The first is timed apart.
     TImageList imageList;
     Board board;
+    PeakMemory const first;
     double start = ProcessorSeconds();
     CutTiles(*source, tileSize, shape.Cols, shape.Rows, imageList, board);
     state.counters["first_ms"] = (ProcessorSeconds() - start) * 1000;
+    state.counters["peak_MB"] = first.MegabytesAbove();
     state.counters["tiles"] = shape.Cols * shape.Rows;
     // The loop is timed whole, as the copy's is: reading the processor clock
     // (a system call) around each cut added a fifth to a small board's time.
@@ -182,10 +199,28 @@ void Cut(benchmark::State& state, std::string const& fileName, int32_t tileSize,
         imageList.Clear();
         CutTiles(*source, tileSize, shape.Cols, shape.Rows, imageList, board);
     }
-    double const cutting = ProcessorSeconds() - start;
-    if (auto const copy = CopyTimes().find(key); copy != CopyTimes().end() && copy->second.Decodes > 0) {
-        double const perCopy = copy->second.Seconds / static_cast<double>(copy->second.Decodes);
-        state.counters["x_copy"] = cutting / static_cast<double>(state.iterations()) / perCopy;
+    return (ProcessorSeconds() - start) / static_cast<double>(state.iterations());
+}
+
+void Cut(benchmark::State& state, std::string const& fileName, int32_t tileSize, Screen screen, std::string const& key)
+{
+    double const cut = TimeCuts(state, fileName, false, tileSize, screen);
+    CutTimes()[key].Add(cut * static_cast<double>(state.iterations()), state.iterations());
+    if (double const copy = CopyTimes()[key].Mean(); copy > 0 && cut > 0)
+        state.counters["x_copy"] = cut / copy;
+}
+
+// A deal's tiles cut from the picture as the game holds it after a load for
+// its picture area: a photo still compressed, whose board is decoded now.
+// "x_stream" is the deal against the streaming decode of the whole file, and
+// "decode_x_stream" what the deal adds to the cut of an already decoded picture.
+void Deal(benchmark::State& state, std::string const& fileName, int32_t tileSize, Screen screen, std::string const& key)
+{
+    double const deal = TimeCuts(state, fileName, true, tileSize, screen);
+    if (double const stream = StreamTimes()[fileName].Mean(); stream > 0 && deal > 0) {
+        state.counters["x_stream"] = deal / stream;
+        if (double const cut = CutTimes()[key].Mean(); cut > 0)
+            state.counters["decode_x_stream"] = (deal - cut) / stream;
     }
 }
 
@@ -195,9 +230,11 @@ void RegisterPictureBenchmarks(std::vector<std::string> const& fileNames, std::v
 {
     for (std::string const& fileName : fileNames) {
         std::string const name = BaseName(fileName);
-        // The floor runs first, so the load after it can report the ratio.
-        if (IsJpegName(fileName))
+        // The floors run first, so the load and deals after them can report the ratio.
+        if (IsJpegName(fileName)) {
+            benchmark::RegisterBenchmark(("stream/" + name).c_str(), Stream, fileName)->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("floor/" + name).c_str(), Floor, fileName)->Unit(benchmark::kMillisecond);
+        }
         benchmark::RegisterBenchmark(("load/" + name).c_str(), Load, fileName)->Unit(benchmark::kMillisecond);
         for (Screen const screen : screens) {
             for (int32_t tileSize : { 16, 32, 64, 128 }) {
@@ -205,6 +242,10 @@ void RegisterPictureBenchmarks(std::vector<std::string> const& fileNames, std::v
                 std::string const key = std::to_string(screen.Width) + "x" + std::to_string(screen.Height) + "/" + std::to_string(tileSize) + "/" + name;
                 benchmark::RegisterBenchmark(("copy/" + key).c_str(), Copy, fileName, tileSize, screen, key)->Unit(benchmark::kMillisecond);
                 benchmark::RegisterBenchmark(("cut/" + key).c_str(), Cut, fileName, tileSize, screen, key)->Unit(benchmark::kMillisecond);
+                if (IsJpegName(fileName)) {
+                    std::string const deal = "deal/" + name + "/" + std::to_string(screen.Width) + "x" + std::to_string(screen.Height) + "/" + std::to_string(tileSize);
+                    benchmark::RegisterBenchmark(deal.c_str(), Deal, fileName, tileSize, screen, key)->Unit(benchmark::kMillisecond);
+                }
             }
         }
     }

@@ -2,6 +2,7 @@
 #include "bench/PreviewBenchmarks.h"
 
 #include "bench/BenchWindows.h"
+#include "bench/Measures.h"
 #include "picture/PictureLoading.h"
 #include "platform/graphics/Exception.h"
 #include "platform/graphics/TBitmap.h"
@@ -13,45 +14,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fstream>
 #include <string>
 
 namespace {
 
-// A field of /proc/self/status in bytes ("VmRSS", "VmHWM"), or -1.
-double StatusBytes(std::string const& field)
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with(field + ":"))
-            return std::stod(line.substr(field.size() + 1)) * 1024;
-    }
-    return -1;
-}
-
-// The peak of resident memory from now on, measured against what is resident
-// now: the kernel forgets the earlier peak when asked to.
-class PeakMemory {
-public:
-    PeakMemory()
-    {
-        std::ofstream("/proc/self/clear_refs") << "5";
-        m_resident = StatusBytes("VmRSS");
-    }
-
-    // Millions of bytes above the resident memory at the start.
-    double MegabytesAbove() const { return (StatusBytes("VmHWM") - m_resident) / 1e6; }
-
-private:
-    double m_resident;
-};
-
-std::string BaseName(std::string const& fileName)
-{
-    return fileName.substr(fileName.rfind('/') == std::string::npos ? 0 : fileName.rfind('/') + 1);
-}
-
-void FirstPaint(benchmark::State& state, std::string const& fileName)
+// The start window, shown, with its picture area painted once.
+TImage& ShownPictureArea()
 {
     OpenWindows();
     TImage& area = *StartForm->SelectedImage;
@@ -60,6 +28,43 @@ void FirstPaint(benchmark::State& state, std::string const& fileName)
     while (!StartForm->windowHandle()->isExposed())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     area.repaint();
+    return area;
+}
+
+// What a click on the picture area does once the file is chosen, and the
+// area's first paint of the new picture.
+void LoadAndShow(TImage& area, std::string const& fileName)
+{
+    StartForm->JpegImage->PreviewSize = area.DeviceSize();
+    LoadPictureFile(fileName, area.Picture(), *StartForm->JpegImage);
+    area.repaint();
+}
+
+void Shown(benchmark::State& state, std::string const& fileName)
+{
+    TImage& area = ShownPictureArea();
+    try {
+        // The first load is measured alone, so its memory is the picture's and
+        // not also the previous picture's, still held while the next loads.
+        PeakMemory const first;
+        LoadAndShow(area, fileName);
+        state.counters["peak_MB"] = first.MegabytesAbove();
+        area.Picture().Assign(TBitmap());
+        double const start = ProcessorSeconds();
+        for (auto _ : state)
+            LoadAndShow(area, fileName);
+        double const seconds = (ProcessorSeconds() - start) / static_cast<double>(state.iterations());
+        if (double const stream = StreamTimes()[fileName].Mean(); stream > 0)
+            state.counters["x_stream"] = seconds / stream;
+    } catch (Exception const& error) {
+        state.SkipWithError(error.what());
+    }
+    area.Picture().Assign(TBitmap());
+}
+
+void FirstPaint(benchmark::State& state, std::string const& fileName)
+{
+    TImage& area = ShownPictureArea();
 
     try {
         PeakMemory const loading;
@@ -86,6 +91,8 @@ void FirstPaint(benchmark::State& state, std::string const& fileName)
 
 void RegisterPreviewBenchmarks(std::vector<std::string> const& fileNames)
 {
-    for (std::string const& fileName : fileNames)
+    for (std::string const& fileName : fileNames) {
+        benchmark::RegisterBenchmark(("shown/" + BaseName(fileName)).c_str(), Shown, fileName)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("preview/" + BaseName(fileName)).c_str(), FirstPaint, fileName)->Unit(benchmark::kMillisecond);
+    }
 }

@@ -9,6 +9,8 @@
 
 #include <QImage>
 
+#include <string>
+
 namespace {
 
 // The decoded picture is what the header promised, upright and in the
@@ -35,6 +37,30 @@ void CheckDecoded(QImage const& image, JpegHeader const& header, TJPEGPixelForma
 
 }
 
+// The decode for a preview reads the whole file, so it fails exactly where
+// the whole decode fails, with the same text, and otherwise covers its size.
+void CheckReduced(std::span<uint8_t const> data, JpegHeader const& header, TJPEGPixelFormat pixelFormat, std::string const& failure)
+{
+    QSize const cover(header.Width / 5 + 1, header.Height / 3 + 1);
+    try {
+        QImage const reduced = DecodeJpegCovering(data, pixelFormat, cover.width(), cover.height());
+        Require(failure.empty(), "a file whose whole decode fails fails its reduced decode");
+        Require(reduced.width() >= cover.width() && reduced.height() >= cover.height(), "the reduced picture covers its size");
+    } catch (Exception const& error) {
+        Require(error.what() == failure, "the reduced decode fails as the whole decode does");
+    }
+}
+
+// A corner decoded alone has exactly the whole decode's pixels; one reaching
+// past the picture is the whole picture.
+void CheckCorner(std::span<uint8_t const> data, QImage const& whole, TJPEGPixelFormat pixelFormat)
+{
+    for (QSize const corner : { QSize(whole.width() * 2 / 3 + 1, whole.height() / 2 + 1), QSize(whole.width() + 5, 17) }) {
+        QImage const decoded = DecodeJpegRegion(data, pixelFormat, corner.width(), corner.height());
+        Require(decoded == whole.copy(QRect(QPoint(0, 0), corner.boundedTo(whole.size()))), "a corner has the whole decode's pixels");
+    }
+}
+
 void FuzzJpegDecoding(std::span<uint8_t const> data)
 {
     if (IsTooLargeToFuzz(data))
@@ -49,11 +75,18 @@ void FuzzJpegDecoding(std::span<uint8_t const> data)
     Require(header.Width > 0 && header.Height > 0, "a parsed header has a size");
     Require(header.Orientation >= 1 && header.Orientation <= 8, "an orientation is 1 to 8");
     for (TJPEGPixelFormat pixelFormat : { TJPEGPixelFormat::jf24Bit, TJPEGPixelFormat::jf8Bit }) {
+        QImage whole;
+        std::string failure;
         try {
-            CheckDecoded(DecodeJpeg(data, pixelFormat), header, pixelFormat);
+            whole = DecodeJpeg(data, pixelFormat);
+            CheckDecoded(whole, header, pixelFormat);
             Require(IsPictureSizeAllowed(header.Width, header.Height), "a picture above the bound is refused");
         } catch (Exception const& error) {
             Require(*error.what() != '\0', "a failure has a text");
+            failure = error.what();
         }
+        CheckReduced(data, header, pixelFormat, failure);
+        if (failure.empty())
+            CheckCorner(data, whole, pixelFormat);
     }
 }

@@ -35,7 +35,11 @@ Outcome LoadOver(std::string const& fileName)
     TGraphic const* const before = picture.Graphic();
     int changes = 0;
     picture.OnChange = [&changes] { ++changes; };
+    // As the start window loads: a JPEG decoded as large as its picture area,
+    // which must fail as the whole decode would, and keep its full pixels
+    // for whoever asks.
     TJPEGImage jpegImage;
+    jpegImage.PreviewSize = QSize(320, 240);
     try {
         LoadPictureFile(fileName, picture, jpegImage);
     } catch (Exception const& error) {

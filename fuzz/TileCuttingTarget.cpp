@@ -11,6 +11,8 @@
 #include "platform/graphics/PictureReduction.h"
 #include "platform/graphics/TCanvas.h"
 
+#include <algorithm>
+
 namespace {
 
 // Room for the largest board with the largest tiles.
@@ -68,17 +70,26 @@ void FuzzTileCutting(std::span<uint8_t const> data)
     scratch.Write(data);
     bool const bitmap = data.size() >= 2 && data[0] == 'B' && data[1] == 'M';
     TPicture picture;
+    // As the start window loads, so a photo stays compressed and the tiles
+    // come from the decode of the board's corner alone.
     TJPEGImage jpegImage;
+    jpegImage.PreviewSize = QSize(320, 240);
     try {
         LoadPictureFile(scratch.Path(bitmap ? "bmp" : "jpg"), picture, jpegImage);
     } catch (Exception const&) {
         return; // the loading target checks failures
     }
     TBitmap const& source = picture.Bitmap();
-    // Tiles are opaque: transparency shows over the face colour.
-    QImage const reference = OpaqueOverFace(source.Image(), clBtnFace());
+    // Tiles are opaque: transparency shows over the face colour. The
+    // reference is the whole decode of a copy; the source stays as loaded.
+    QImage const whole = TBitmap(source).Image();
+    QImage const reference = OpaqueOverFace(whole, clBtnFace());
     for (int32_t position = 0; position < 4; ++position)
         CutAndCheck(source, reference, position);
-    if (!source.Empty())
-        CheckPreview(source.Image(), reference);
+    if (!source.Empty()) {
+        CheckPreview(whole, reference);
+        QImage const shown = source.PreviewImage(QSize(320, 240));
+        Require(shown.width() >= std::min(320, source.Width()) && shown.height() >= std::min(240, source.Height()),
+            "the picture shown covers the picture area");
+    }
 }

@@ -86,6 +86,8 @@ void TStartForm::OpenPicture(std::string const& fileName)
     // The dialog hands out absolute paths, and an error names the file by one.
     std::string const path = std::filesystem::absolute(fileName).string();
     PictureOpenDlg.SetFileName(path);
+    // A JPEG is decoded only as large as the picture area shows it.
+    JpegImage->PreviewSize = SelectedImage->DeviceSize();
     LoadPictureFile(path, SelectedImage->Picture(), *JpegImage);
     Sizing.SetPicture(SelectedImage->Picture().Width(), SelectedImage->Picture().Height());
     SizeLbl->SetCaption(SizePairCaption(Sizing.PictureWidth, Sizing.PictureHeight));

@@ -2,6 +2,8 @@
 #include "picture/TileCutting.h"
 
 #include "core/BoardSizing.h"
+#include "platform/graphics/TJPEGImage.h"
+#include "platform/testing/JpegFixtures.h"
 #include "platform/testing/PictureFiles.h"
 
 #include <gtest/gtest.h>
@@ -124,5 +126,34 @@ TEST(CutTiles, aBoardWithoutCellsAddsNothing)
         EXPECT_EQ(list.Count(), 0);
         EXPECT_EQ(board.HomeTile[0][0], -7);
         EXPECT_EQ(board.CellTile[0][0], -7);
+    }
+}
+
+// A photo loaded for the picture area stays compressed; its board is decoded
+// alone when the tiles are cut, into the tiles a whole decode gives. The
+// photo is turned by its orientation, so its board comes from the far corner
+// of the stored picture.
+TEST(CutTiles, aPhotoStillCompressedGivesTheTilesOfItsWholeDecode)
+{
+    PictureDir dir;
+    QByteArray const file = WithApp1(EncodeJpeg(CoordinatePicture(700, 1000), JpegKind::Baseline), ExifBlock(6, true));
+    TJPEGImage jpegImage;
+    jpegImage.PreviewSize = QSize(320, 240);
+    jpegImage.LoadFromFile(dir.Write("photo.jpg", file));
+    TBitmap compressed;
+    jpegImage.AssignTo(compressed);
+    BoardSizing const sizing = ExampleSizing();
+    ASSERT_EQ(sizing.BoardCols, 7);
+    ASSERT_EQ(sizing.BoardRows, 5);
+    TImageList list = EmptyTileList();
+    Board board;
+
+    CutTiles(compressed, TileSize, sizing.BoardCols, sizing.BoardRows, list, board);
+
+    QImage const whole = TBitmap(compressed).Image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(whole.size(), QSize(1000, 700));
+    for (int32_t col = 0; col < sizing.BoardCols; ++col) {
+        for (int32_t row = 0; row < sizing.BoardRows; ++row)
+            EXPECT_EQ(Tile(list, board.HomeTile[col][row]), whole.copy(col * TileSize, row * TileSize, TileSize, TileSize)) << col << "," << row;
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/graphics/OverFace.h"
 #include "platform/graphics/TCanvas.h"
 #include "platform/graphics/formats/BitmapHeader.h"
+#include "platform/graphics/formats/JpegDecoding.h"
 #include "platform/graphics/formats/PictureFile.h"
 #include "platform/graphics/formats/PictureLimits.h"
 #include "platform/graphics/formats/PlainBitmapReading.h"
@@ -93,28 +94,92 @@ TBitmap::TBitmap(QImage image, TPixelFormat pixelFormat)
 {
 }
 
+TBitmap::TBitmap(CompressedJpeg jpeg, QImage reduced)
+    : m_pixelFormat(PixelFormatOfDepth(reduced.depth()))
+{
+    // Reduced to nothing less than itself, the picture is already whole.
+    if (reduced.width() == jpeg.Header.Width && reduced.height() == jpeg.Header.Height)
+        m_image = std::move(reduced);
+    else
+        m_jpeg = std::move(jpeg), m_reduced = std::move(reduced);
+}
+
+int32_t TBitmap::Width() const
+{
+    return m_jpeg ? m_jpeg->Header.Width : m_image.width();
+}
+
+int32_t TBitmap::Height() const
+{
+    return m_jpeg ? m_jpeg->Header.Height : m_image.height();
+}
+
+void TBitmap::DecodeWhole() const
+{
+    if (!m_jpeg)
+        return;
+    m_image = DecodeJpeg(m_jpeg->Bytes(), m_jpeg->PixelFormat);
+    m_jpeg.reset();
+    m_reduced = QImage();
+}
+
+QImage const& TBitmap::Image() const
+{
+    DecodeWhole();
+    return m_image;
+}
+
+QImage TBitmap::PreviewImage(QSize size) const
+{
+    if (!m_jpeg)
+        return m_image;
+    // Shown larger than at load (on a denser screen), the picture is decoded
+    // again at the scale that covers the new size, still not whole.
+    if (m_reduced.width() < std::min(size.width(), Width()) || m_reduced.height() < std::min(size.height(), Height()))
+        m_reduced = DecodeJpegCovering(m_jpeg->Bytes(), m_jpeg->PixelFormat, size.width(), size.height());
+    return m_reduced;
+}
+
+QImage TBitmap::TopLeft(int32_t width, int32_t height) const
+{
+    if (m_jpeg)
+        return DecodeJpegRegion(m_jpeg->Bytes(), m_jpeg->PixelFormat, width, height);
+    return m_image;
+}
+
 void TBitmap::SetSize(int32_t width, int32_t height)
 {
-    QImage resized(width, height, m_image.isNull() ? StorageFormat(m_pixelFormat) : m_image.format());
-    resized.setColorTable(m_image.colorTable());
+    // A compressed JPEG's pixels are not kept, so they are never decoded; its
+    // reduced picture has the format and palette the whole one would have.
+    QImage const& kept = m_jpeg ? m_reduced : m_image;
+    QImage resized(width, height, kept.isNull() ? StorageFormat(m_pixelFormat) : kept.format());
+    resized.setColorTable(kept.colorTable());
     resized.fill(0);
     m_image = std::move(resized);
+    m_jpeg.reset();
+    m_reduced = QImage();
 }
 
 void TBitmap::Assign(TGraphic const& source)
 {
     if (auto const* bitmap = dynamic_cast<TBitmap const*>(&source)) {
         m_image = bitmap->m_image;
+        m_jpeg = bitmap->m_jpeg;
+        m_reduced = bitmap->m_reduced;
         m_pixelFormat = bitmap->m_pixelFormat;
         return;
     }
     m_image = source.ToImage();
+    m_jpeg.reset();
+    m_reduced = QImage();
     m_pixelFormat = PixelFormatOfDepth(m_image.depth());
 }
 
 void TBitmap::CopyRect(TRect dest, TBitmap const& source, TRect sourceRect)
 {
     assert(dest.Width() == sourceRect.Width() && dest.Height() == sourceRect.Height());
+    DecodeWhole();
+    source.DecodeWhole();
     if (m_image.isNull())
         return;
     if (m_image.format() != QImage::Format_RGB32) {
@@ -161,4 +226,6 @@ void TBitmap::LoadFromStream(QIODevice& file)
         throw EInvalidGraphic(InvalidBitmapText);
     m_pixelFormat = PixelFormatOfDepth(header->BitCount);
     m_image = std::move(image);
+    m_jpeg.reset();
+    m_reduced = QImage();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 
 #include <cstdint>
 #include <string>
@@ -28,4 +29,10 @@ public:
     // QImage shares its data, so a graphic that already holds pixels hands
     // them out without a copy.
     virtual QImage ToImage() const = 0;
+
+    // The graphic as pixels for a view that shows it reduced to `size`: at
+    // least that large where the graphic is (at most the graphic's own
+    // size), possibly fewer pixels than ToImage, which a graphic that holds
+    // compressed data may decode more quickly.
+    virtual QImage PreviewImage(QSize) const { return ToImage(); }
 };

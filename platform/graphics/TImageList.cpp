@@ -65,7 +65,8 @@ int32_t TImageList::AddTiles(TBitmap const& picture, int32_t cols, int32_t rows)
 
     int32_t const width = std::min(sheetWidth, picture.Width());
     int32_t const height = std::min(sheetHeight, picture.Height());
-    CopyRowsAsRgb32(picture.Image(), width, 0, height, bytes, stride);
+    // A picture still held as a compressed JPEG decodes the board's corner alone.
+    CopyRowsAsRgb32(picture.TopLeft(width, height), width, 0, height, bytes, stride);
     QRgb const black = qRgb(0, 0, 0);
     for (int32_t y = 0; y < sheetHeight; ++y)
         std::fill(sheet + qsizetype { y } * sheetWidth + (y < height ? width : 0), sheet + qsizetype { y + 1 } * sheetWidth, black);

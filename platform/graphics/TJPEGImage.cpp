@@ -56,5 +56,10 @@ QImage TJPEGImage::ToImage() const
 
 void TJPEGImage::AssignTo(TBitmap& bitmap) const
 {
-    bitmap = TBitmap(DecodeJpeg(Bytes(m_data), PixelFormat));
+    if (PixelFormat == TJPEGPixelFormat::jf8Bit) {
+        bitmap = TBitmap(DecodeJpeg(Bytes(m_data), PixelFormat));
+        return;
+    }
+    QImage reduced = DecodeJpegCovering(Bytes(m_data), PixelFormat, PreviewSize.width(), PreviewSize.height());
+    bitmap = TBitmap(CompressedJpeg { m_data, m_header, PixelFormat }, std::move(reduced));
 }

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 
 #include <string>
 
@@ -21,6 +22,11 @@ public:
     static TJPEGPixelFormat DefaultPixelFormat();
 
     TJPEGPixelFormat PixelFormat = DefaultPixelFormat(); // read when the pixels are decoded
+
+    // The size, in device pixels, the picture is to be shown at: AssignTo
+    // decodes it at the smallest scale that still covers this size. Empty:
+    // at full size.
+    QSize PreviewSize;
 
     int32_t Width() const override { return m_header.Width; }
     int32_t Height() const override { return m_header.Height; }
@@ -38,8 +44,12 @@ public:
     QImage ToImage() const override;
 
     // Decodes into `bitmap`, replacing its size and pixels; nothing is kept
-    // here, so the pixels live only in the bitmap. On failure the bitmap is
-    // unchanged.
+    // here, so the pixels live only in the bitmap. The whole file is decoded,
+    // so a broken one fails here, and on failure the bitmap is unchanged. The
+    // bitmap keeps the file compressed with the picture decoded for
+    // PreviewSize, and decodes its full-size pixels only when they are asked
+    // for (TBitmap); in 8-bit PixelFormat, whose colours are chosen over the
+    // whole picture, it gets them at once.
     void AssignTo(TBitmap& bitmap) const;
 
 private:

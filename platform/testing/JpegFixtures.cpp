@@ -78,6 +78,11 @@ qsizetype MarkerAt(QByteArray const& jpeg, unsigned char marker)
 // handling (reporting and exiting) is enough here.
 QByteArray EncodeJpeg(QImage const& picture, JpegKind kind)
 {
+    return EncodeJpeg(picture, kind, {});
+}
+
+QByteArray EncodeJpeg(QImage const& picture, JpegKind kind, JpegCoding coding)
+{
     jpeg_compress_struct cinfo;
     jpeg_error_mgr errors;
     cinfo.err = jpeg_std_error(&errors);
@@ -99,6 +104,12 @@ QByteArray EncodeJpeg(QImage const& picture, JpegKind kind)
         jpeg_set_colorspace(&cinfo, JCS_YCCK);
     if (kind == JpegKind::MarkerlessCmyk)
         cinfo.write_Adobe_marker = FALSE;
+    if (kind == JpegKind::Baseline || kind == JpegKind::Progressive) {
+        cinfo.comp_info[0].h_samp_factor = coding.LumaHorizontal;
+        cinfo.comp_info[0].v_samp_factor = coding.LumaVertical;
+    }
+    cinfo.arith_code = coding.Arithmetic ? TRUE : FALSE;
+    cinfo.restart_in_rows = coding.RestartRows;
 
     jpeg_start_compress(&cinfo, TRUE);
     for (int y = 0; y < picture.height(); ++y) {

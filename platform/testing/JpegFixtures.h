@@ -23,6 +23,18 @@ enum class JpegKind {
 // the picture's colours again.
 QByteArray EncodeJpeg(QImage const& picture, JpegKind kind);
 
+// How a colour file's data is laid out, beyond its kind.
+struct JpegCoding {
+    // The brightness plane's sampling factors, the colour planes' being 1 x 1:
+    // 1 x 1 is 4:4:4, 2 x 1 4:2:2, 2 x 2 4:2:0 (libjpeg's default), 1 x 2 4:4:0.
+    // Only the YCbCr kinds (Baseline, Progressive) take them.
+    int LumaHorizontal = 2;
+    int LumaVertical = 2;
+    bool Arithmetic = false; // arithmetic coding instead of Huffman coding
+    int RestartRows = 0;     // a restart marker after every this many MCU rows
+};
+QByteArray EncodeJpeg(QImage const& picture, JpegKind kind, JpegCoding coding);
+
 // The file with its first scan written `times` times over: a progression no
 // encoder writes, which the decoder only warns about.
 QByteArray WithRepeatedFirstScan(QByteArray const& jpeg, int times);

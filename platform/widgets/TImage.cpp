@@ -31,10 +31,15 @@ void TImage::PictureChanged()
     QAccessible::updateAccessibility(&renamed);
 }
 
+QSize TImage::DeviceSize() const
+{
+    return (QSizeF(size()) * devicePixelRatioF()).toSize();
+}
+
 void TImage::paintEvent(QPaintEvent*)
 {
     qreal const ratio = devicePixelRatioF();
-    QSize const deviceSize = (QSizeF(size()) * ratio).toSize();
+    QSize const deviceSize = DeviceSize();
     if (m_scaledSize != deviceSize || m_scaledRatio != ratio) {
         m_scaledSize = deviceSize;
         m_scaledRatio = ratio;
@@ -54,7 +59,7 @@ QImage TImage::ScaledPicture(QSize deviceSize, qreal ratio)
         // without aliasing, reading it once in its own format. A side the
         // control has more pixels for is then enlarged smoothly from the small
         // reduced picture, so no paint ever scales or converts the whole picture.
-        QImage const picture = graphic->ToImage();
+        QImage const picture = graphic->PreviewImage(deviceSize);
         QImage scaled = ReducePicture(picture, deviceSize.boundedTo(picture.size()), clBtnFace());
         if (scaled.size() != deviceSize)
             scaled = scaled.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -19,6 +19,9 @@ public:
     // Changes to the picture (a load, new pixels) repaint the control.
     TPicture& Picture() { return m_picture; }
 
+    // The control's size in device pixels: the size its picture is shown at.
+    QSize DeviceSize() const;
+
     // Runs on a left-button click: pressed and released over the control, and
     // on Click().
     std::function<void()> OnClick;

@@ -40,6 +40,14 @@ struct DecodeJob {
     std::span<unsigned char const> Data;
     TJPEGPixelFormat PixelFormat = TJPEGPixelFormat::jf24Bit;
     QImage* Target = nullptr; // nullptr: read the header only
+    // The top-left corner of the upright picture to decode; beyond the
+    // picture's sides it is the whole picture.
+    uint32_t RegionWidth = UINT32_MAX;
+    uint32_t RegionHeight = UINT32_MAX;
+    // Decoded at the smallest scale whose upright picture is at least this
+    // large; empty: at full size.
+    uint32_t CoverWidth = 0;
+    uint32_t CoverHeight = 0;
     JpegHeader Header;
     std::array<QRgb, 256> Palette {};
     int PaletteSize = 0;
@@ -105,10 +113,25 @@ bool IsCmyk(jpeg_decompress_struct const& cinfo)
     return cinfo.out_color_space == JCS_CMYK;
 }
 
-void ConfigureOutput(jpeg_decompress_struct& cinfo, TJPEGPixelFormat pixelFormat)
+// The smallest of the library's scales 1/8, 1/4, 1/2 and 1/1 at which a
+// picture of `width` x `height` still has at least `coverWidth` x
+// `coverHeight` pixels (whole when either is 0).
+unsigned ScaleDenominator(uint32_t width, uint32_t height, uint32_t coverWidth, uint32_t coverHeight)
+{
+    if (coverWidth == 0 || coverHeight == 0)
+        return 1;
+    for (unsigned denominator : { 8U, 4U, 2U }) {
+        // The library rounds a scaled side up.
+        if ((width + denominator - 1) / denominator >= coverWidth && (height + denominator - 1) / denominator >= coverHeight)
+            return denominator;
+    }
+    return 1;
+}
+
+void ConfigureOutput(jpeg_decompress_struct& cinfo, TJPEGPixelFormat pixelFormat, unsigned scaleDenominator)
 {
     cinfo.scale_num = 1;
-    cinfo.scale_denom = 1;
+    cinfo.scale_denom = scaleDenominator;
     cinfo.do_block_smoothing = TRUE;
     cinfo.dct_method = JDCT_ISLOW;
     if (cinfo.out_color_space == JCS_GRAYSCALE || pixelFormat == TJPEGPixelFormat::jf8Bit) {
@@ -132,17 +155,19 @@ int OrientationOf(jpeg_decompress_struct const& cinfo)
     return 1;
 }
 
-// Allocates the upright picture once its size is known and the bound allows
-// it; returns its first row, or nullptr after recording why not.
-unsigned char* PrepareTarget(DecodeJob& job, jpeg_decompress_struct const& cinfo)
+// Allocates the upright picture of `stored` once the whole picture's size is
+// known and the bound allows it (a picture above the bound is refused at any
+// scale and for any part of it); returns its first row, or nullptr after
+// recording why not.
+unsigned char* PrepareTarget(DecodeJob& job, jpeg_decompress_struct const& cinfo, UprightRows::StoredRect stored)
 {
-    if (!IsPictureSizeAllowed(cinfo.output_width, cinfo.output_height)) {
+    if (!IsPictureSizeAllowed(cinfo.image_width, cinfo.image_height)) {
         job.Outcome = Failure::TooLarge;
         return nullptr;
     }
     bool const swapped = UprightRows::SwapsSides(job.Header.Orientation);
-    auto const width = static_cast<int>(swapped ? cinfo.output_height : cinfo.output_width);
-    auto const height = static_cast<int>(swapped ? cinfo.output_width : cinfo.output_height);
+    auto const width = static_cast<int>(swapped ? stored.Height : stored.Width);
+    auto const height = static_cast<int>(swapped ? stored.Width : stored.Height);
     QImage::Format const format = cinfo.quantize_colors ? QImage::Format_Indexed8 : QImage::Format_RGB888;
     *job.Target = QImage(width, height, format);
     if (job.Target->isNull()) {
@@ -174,37 +199,88 @@ void ReadRowsInPlace(jpeg_decompress_struct& cinfo, UprightRows const& upright)
     }
 }
 
-// Rows that cannot go straight to their place: turned a quarter round, or
-// CMYK, four bytes a pixel out of the library and three into the picture. A
-// band of rows passes through a buffer of the library's own, released with the
-// decompressor.
-void ReadRowsThroughBand(jpeg_decompress_struct& cinfo, UprightRows const& upright)
+int BytesPerPixel(jpeg_decompress_struct const& cinfo)
+{
+    return cinfo.quantize_colors ? 1 : 3;
+}
+
+// Which of the rows the library hands out are kept: stored rows Top up to
+// Bottom, from column Left of each row on. Rows above Top are read only to
+// bring the decoder to the first kept one.
+struct KeptRows {
+    JDIMENSION Left = 0;
+    JDIMENSION Top = 0;
+    JDIMENSION Bottom = 0;
+};
+
+// Rows that cannot go straight to their place: turned a quarter round, CMYK
+// (four bytes a pixel out of the library and three into the picture), or only
+// part of each row kept. A band of rows passes through a buffer of the
+// library's own, released with the decompressor. Reading stops after the last
+// kept row.
+void ReadRowsThroughBand(jpeg_decompress_struct& cinfo, UprightRows const& upright, KeptRows kept)
 {
     bool const cmyk = IsCmyk(cinfo) && !cinfo.quantize_colors;
     JDIMENSION const bandRows = std::min(BandRows, cinfo.output_height);
-    JSAMPARRAY const band = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+    auto* const common = reinterpret_cast<j_common_ptr>(&cinfo);
+    JSAMPARRAY const band = (*cinfo.mem->alloc_sarray)(common, JPOOL_IMAGE,
         cinfo.output_width * static_cast<JDIMENSION>(cinfo.output_components), bandRows);
-    while (cinfo.output_scanline < cinfo.output_height) {
+    // The band's rows from their first kept pixel on.
+    auto* const keptPixels = static_cast<JSAMPARRAY>((*cinfo.mem->alloc_small)(common, JPOOL_IMAGE, bandRows * sizeof(JSAMPROW)));
+    for (JDIMENSION i = 0; i < bandRows; ++i)
+        keptPixels[i] = band[i] + static_cast<std::size_t>(kept.Left) * static_cast<std::size_t>(BytesPerPixel(cinfo));
+    while (cinfo.output_scanline < kept.Bottom) {
         JDIMENSION const first = cinfo.output_scanline;
         JDIMENSION count = 0;
-        while (count < bandRows && cinfo.output_scanline < cinfo.output_height)
-            count += jpeg_read_scanlines(&cinfo, band + count, bandRows - count);
+        while (count < bandRows && cinfo.output_scanline < kept.Bottom)
+            count += jpeg_read_scanlines(&cinfo, band + count, std::min(bandRows - count, kept.Bottom - cinfo.output_scanline));
         if (cmyk) {
             for (JDIMENSION i = 0; i < count; ++i)
                 ConvertCmykRow(band[i], band[i], cinfo.output_width);
         }
-        upright.Place(band, first, count);
+        JDIMENSION const above = first < kept.Top ? std::min(kept.Top - first, count) : 0;
+        upright.Place(keptPixels + above, first + above - kept.Top, count - above);
     }
 }
 
 void ReadRows(jpeg_decompress_struct& cinfo, unsigned char* pixels, qsizetype stride, int orientation)
 {
-    int const bytesPerPixel = cinfo.quantize_colors ? 1 : 3;
-    UprightRows const upright(orientation, pixels, stride, bytesPerPixel, cinfo.output_width, cinfo.output_height);
+    UprightRows const upright(orientation, pixels, stride, BytesPerPixel(cinfo), cinfo.output_width, cinfo.output_height);
     if (upright.SwapsSides() || (IsCmyk(cinfo) && !cinfo.quantize_colors))
-        ReadRowsThroughBand(cinfo, upright);
+        ReadRowsThroughBand(cinfo, upright, { 0, 0, cinfo.output_height });
     else
         ReadRowsInPlace(cinfo, upright);
+}
+
+// Brings the decoder to the stored rectangle `wanted` and returns the rows to
+// keep. Pixels come out exactly as in a decode of the whole picture: the
+// colour planes are upsampled from their neighbouring samples, and the blocks
+// of a progressive file still missing coefficients are smoothed with the two
+// blocks on each side. A cropped decode treats its first column of blocks as
+// the picture's edge, which changes the smoothing of that column and the next
+// and, through upsampling, the pixels next to those; so the decoded columns
+// start three iMCUs left of the wanted ones and end one iMCU right of them.
+// Smoothing and upsampling read the rows above from the whole picture's
+// coefficients, so two iMCU rows above the wanted ones are enough. A quantized picture is
+// dithered, each pixel's error spread to its right and below and the rows
+// walked in turn from either side, so it is decoded at full width from its
+// first row.
+KeptRows StartRegion(jpeg_decompress_struct& cinfo, UprightRows::StoredRect wanted)
+{
+    KeptRows kept { wanted.Left, wanted.Top, wanted.Top + wanted.Height };
+    if (cinfo.quantize_colors)
+        return kept;
+    auto const blockSize = static_cast<JDIMENSION>(cinfo.min_DCT_scaled_size);
+    JDIMENSION const columnGroup = static_cast<JDIMENSION>(cinfo.max_h_samp_factor) * blockSize;
+    JDIMENSION const rowGroup = static_cast<JDIMENSION>(cinfo.max_v_samp_factor) * blockSize;
+    JDIMENSION xOffset = wanted.Left > 3 * columnGroup ? wanted.Left - 3 * columnGroup : 0;
+    JDIMENSION width = std::min(wanted.Left + wanted.Width + columnGroup, cinfo.output_width) - xOffset;
+    jpeg_crop_scanline(&cinfo, &xOffset, &width);
+    kept.Left = wanted.Left - xOffset;
+    JDIMENSION const skipped = wanted.Top / rowGroup > 2 ? (wanted.Top / rowGroup - 2) * rowGroup : 0;
+    if (skipped > 0)
+        jpeg_skip_scanlines(&cinfo, skipped);
+    return kept;
 }
 
 void CopyPalette(jpeg_decompress_struct const& cinfo, DecodeJob& job)
@@ -239,16 +315,31 @@ void Decompress(jpeg_decompress_struct& cinfo, DecodeJob& job)
     if (job.Target == nullptr)
         return;
     job.ScanLimit = JpegScanLimit(cinfo.image_width, cinfo.image_height);
-    ConfigureOutput(cinfo, job.PixelFormat);
+    auto const width = static_cast<uint32_t>(job.Header.Width);
+    auto const height = static_cast<uint32_t>(job.Header.Height);
+    ConfigureOutput(cinfo, job.PixelFormat, ScaleDenominator(width, height, job.CoverWidth, job.CoverHeight));
     jpeg_calc_output_dimensions(&cinfo);
-    unsigned char* const pixels = PrepareTarget(job, cinfo);
+    uint32_t const uprightWidth = swapped ? cinfo.output_height : cinfo.output_width;
+    uint32_t const uprightHeight = swapped ? cinfo.output_width : cinfo.output_height;
+    UprightRows::StoredRect const wanted = UprightRows::TopLeftSource(orientation, cinfo.output_width, cinfo.output_height,
+        std::min(job.RegionWidth, uprightWidth), std::min(job.RegionHeight, uprightHeight));
+    unsigned char* const pixels = PrepareTarget(job, cinfo, wanted);
     if (pixels == nullptr)
         return;
     jpeg_start_decompress(&cinfo);
-    ReadRows(cinfo, pixels, job.Target->bytesPerLine(), job.Header.Orientation);
+    if (wanted.Width == cinfo.output_width && wanted.Height == cinfo.output_height) {
+        ReadRows(cinfo, pixels, job.Target->bytesPerLine(), orientation);
+    } else {
+        KeptRows const kept = StartRegion(cinfo, wanted);
+        UprightRows const upright(orientation, pixels, job.Target->bytesPerLine(), BytesPerPixel(cinfo), wanted.Width, wanted.Height);
+        ReadRowsThroughBand(cinfo, upright, kept);
+    }
     if (cinfo.quantize_colors)
         CopyPalette(cinfo, job);
-    jpeg_finish_decompress(&cinfo);
+    // A region leaves the rows below it undecoded; destroying the
+    // decompressor then ends the decode.
+    if (cinfo.output_scanline == cinfo.output_height)
+        jpeg_finish_decompress(&cinfo);
 }
 
 // Every libjpeg call of the program runs inside this function, under its one
@@ -293,6 +384,20 @@ void RaiseFailure(DecodeJob const& job)
     }
 }
 
+// Runs `job` on `data`, with `pixelFormat`, into a new picture.
+QImage Decode(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat, DecodeJob& job)
+{
+    QImage image;
+    job.Data = data;
+    job.PixelFormat = pixelFormat;
+    job.Target = &image;
+    RunGuarded(job);
+    RaiseFailure(job);
+    if (image.format() == QImage::Format_Indexed8)
+        image.setColorTable(QList<QRgb>(job.Palette.begin(), job.Palette.begin() + job.PaletteSize));
+    return image;
+}
+
 }
 
 JpegHeader ReadJpegHeader(std::span<unsigned char const> data)
@@ -306,16 +411,24 @@ JpegHeader ReadJpegHeader(std::span<unsigned char const> data)
 
 QImage DecodeJpeg(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat)
 {
-    QImage image;
     DecodeJob job;
-    job.Data = data;
-    job.PixelFormat = pixelFormat;
-    job.Target = &image;
-    RunGuarded(job);
-    RaiseFailure(job);
-    if (image.format() == QImage::Format_Indexed8)
-        image.setColorTable(QList<QRgb>(job.Palette.begin(), job.Palette.begin() + job.PaletteSize));
-    return image;
+    return Decode(data, pixelFormat, job);
+}
+
+QImage DecodeJpegRegion(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat, int32_t width, int32_t height)
+{
+    DecodeJob job;
+    job.RegionWidth = static_cast<uint32_t>(std::max(width, 0));
+    job.RegionHeight = static_cast<uint32_t>(std::max(height, 0));
+    return Decode(data, pixelFormat, job);
+}
+
+QImage DecodeJpegCovering(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat, int32_t width, int32_t height)
+{
+    DecodeJob job;
+    job.CoverWidth = static_cast<uint32_t>(std::max(width, 0));
+    job.CoverHeight = static_cast<uint32_t>(std::max(height, 0));
+    return Decode(data, pixelFormat, job);
 }
 
 void CheckJpegStart(std::span<unsigned char const> firstBytes)

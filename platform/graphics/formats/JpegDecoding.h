@@ -39,6 +39,22 @@ JpegHeader ReadJpegHeader(std::span<unsigned char const> data);
 // program's bound before it is allocated.
 QImage DecodeJpeg(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat);
 
+// The top-left `width` x `height` pixels of the picture DecodeJpeg gives (no
+// more than it has), the same pixel for pixel, decoding no more of the file
+// than they need: only the stored rows and columns they come from, with a
+// margin of a few blocks, and no row below them. A progressive file still
+// holds all its coefficients while it decodes; a quantized picture is
+// dithered from its first row across its whole width, so it is decoded from
+// its top at full width.
+QImage DecodeJpegRegion(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat, int32_t width, int32_t height);
+
+// The picture DecodeJpeg gives, decoded at the smallest of the library's
+// scales 1/8, 1/4, 1/2 and 1/1 at which it is still at least `width` x
+// `height` upright (at 1/1 when even that is smaller), for a view that shows
+// it reduced. Every scan is read to its end, so a file fails here as
+// DecodeJpeg would fail on it.
+QImage DecodeJpegCovering(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat, int32_t width, int32_t height);
+
 // Refuses data that cannot be a JPEG file from its first bytes alone, as the
 // library would refuse it once given the whole file: when at least two bytes
 // are given and they are not the start-of-image marker, throws EInvalidGraphic

@@ -38,6 +38,19 @@ bool UprightRows::SwapsSides(int orientation)
     return PlacementOf(orientation).Transpose;
 }
 
+UprightRows::StoredRect UprightRows::TopLeftSource(int orientation, uint32_t storedWidth, uint32_t storedHeight, uint32_t width, uint32_t height)
+{
+    Placement const placement = PlacementOf(orientation);
+    uint32_t const uprightWidth = placement.Transpose ? storedHeight : storedWidth;
+    uint32_t const uprightHeight = placement.Transpose ? storedWidth : storedHeight;
+    // The corner of the transposed picture that the mirroring moves to the top left.
+    uint32_t const across = placement.MirrorX ? uprightWidth - width : 0;
+    uint32_t const down = placement.MirrorY ? uprightHeight - height : 0;
+    if (placement.Transpose)
+        return { down, across, height, width };
+    return { across, down, width, height };
+}
+
 UprightRows::UprightRows(int orientation, unsigned char* pixels, std::ptrdiff_t bytesPerLine, int bytesPerPixel, uint32_t storedWidth, uint32_t storedHeight)
     : m_pixels(pixels)
     , m_bytesPerLine(bytesPerLine)

@@ -15,6 +15,20 @@ public:
     // Whether the upright picture is `storedHeight` wide and `storedWidth` high.
     static bool SwapsSides(int orientation);
 
+    // A rectangle of the stored picture.
+    struct StoredRect {
+        uint32_t Left = 0;
+        uint32_t Top = 0;
+        uint32_t Width = 0;
+        uint32_t Height = 0;
+    };
+
+    // The stored pixels that become the top-left `width` x `height` of the
+    // upright picture (neither larger than the upright picture's side). Those
+    // stored pixels, placed as a picture of their own with the same
+    // orientation, are exactly that corner of the upright picture.
+    static StoredRect TopLeftSource(int orientation, uint32_t storedWidth, uint32_t storedHeight, uint32_t width, uint32_t height);
+
     // `pixels` is the upright picture, `bytesPerLine` apart, `bytesPerPixel`
     // 1 or 3 bytes a pixel; its size is the stored size, sides swapped where
     // SwapsSides says so.
