@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/JpegFloor.h"
 
+#include "platform/graphics/formats/JpegJump.h"
+
 #include <array>
 #include <csetjmp>
 #include <cstdio>
@@ -8,20 +10,6 @@
 #include <jpeglib.h>
 
 namespace {
-
-struct FloorErrors {
-    jpeg_error_mgr Library; // first, so the library's pointer to it points here too
-    std::jmp_buf Return;
-};
-
-[[noreturn]] void Leave(j_common_ptr cinfo)
-{
-    std::longjmp(reinterpret_cast<FloorErrors*>(cinfo->err)->Return, 1);
-}
-
-void Ignore(j_common_ptr, int)
-{
-}
 
 // Where the compressed data comes from: memory, or a file read as it is
 // decoded.
@@ -68,10 +56,8 @@ void Decode(jpeg_decompress_struct& cinfo, Source source, bool streaming)
 bool Run(Source source, bool streaming)
 {
     jpeg_decompress_struct cinfo;
-    FloorErrors errors;
-    cinfo.err = jpeg_std_error(&errors.Library);
-    errors.Library.error_exit = Leave;
-    errors.Library.emit_message = Ignore;
+    JpegJump errors;
+    cinfo.err = JumpOnJpegError(errors);
     if (setjmp(errors.Return) != 0) {
         jpeg_destroy_decompress(&cinfo);
         return false;

@@ -136,14 +136,14 @@ QImage TBitmap::PreviewImage(QSize size) const
     // Shown larger than at load (on a denser screen), the picture is decoded
     // again at the scale that covers the new size, still not whole.
     if (m_reduced.width() < std::min(size.width(), Width()) || m_reduced.height() < std::min(size.height(), Height()))
-        m_reduced = DecodeJpegCovering(m_jpeg->Bytes(), m_jpeg->PixelFormat, size.width(), size.height());
+        m_reduced = m_jpeg->Covering(size.width(), size.height());
     return m_reduced;
 }
 
 QImage TBitmap::TopLeft(int32_t width, int32_t height) const
 {
     if (m_jpeg)
-        return DecodeJpegRegion(m_jpeg->Bytes(), m_jpeg->PixelFormat, width, height);
+        return m_jpeg->Region(width, height);
     return m_image;
 }
 

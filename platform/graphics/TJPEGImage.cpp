@@ -60,6 +60,6 @@ void TJPEGImage::AssignTo(TBitmap& bitmap) const
         bitmap = TBitmap(DecodeJpeg(Bytes(m_data), PixelFormat));
         return;
     }
-    QImage reduced = DecodeJpegCovering(Bytes(m_data), PixelFormat, PreviewSize.width(), PreviewSize.height());
-    bitmap = TBitmap(CompressedJpeg { m_data, m_header, PixelFormat }, std::move(reduced));
+    CoveringDecode decoded = DecodeJpegCoveringKeepingCoefficients(m_data, PixelFormat, PreviewSize.width(), PreviewSize.height());
+    bitmap = TBitmap(CompressedJpeg { m_data, m_header, PixelFormat, std::move(decoded.Coefficients) }, std::move(decoded.Picture));
 }

@@ -98,10 +98,11 @@ QByteArray EncodeJpeg(QImage const& picture, JpegKind kind, JpegCoding coding)
     cinfo.in_color_space = kind == JpegKind::Grayscale ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 95, TRUE);
-    if (kind == JpegKind::Progressive)
-        jpeg_simple_progression(&cinfo);
     if (kind == JpegKind::Ycck)
         jpeg_set_colorspace(&cinfo, JCS_YCCK);
+    // The scans follow the colour space chosen.
+    if (kind == JpegKind::Progressive || coding.Progressive)
+        jpeg_simple_progression(&cinfo);
     if (kind == JpegKind::MarkerlessCmyk)
         cinfo.write_Adobe_marker = FALSE;
     if (kind == JpegKind::Baseline || kind == JpegKind::Progressive) {

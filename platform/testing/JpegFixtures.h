@@ -32,6 +32,7 @@ struct JpegCoding {
     int LumaVertical = 2;
     bool Arithmetic = false; // arithmetic coding instead of Huffman coding
     int RestartRows = 0;     // a restart marker after every this many MCU rows
+    bool Progressive = false; // scans as JpegKind::Progressive has them, for any kind
 };
 QByteArray EncodeJpeg(QImage const& picture, JpegKind kind, JpegCoding coding);
 

@@ -3,6 +3,8 @@
 
 #include "platform/graphics/Exception.h"
 #include "platform/graphics/formats/ExifOrientation.h"
+#include "platform/graphics/formats/JpegCoefficients.h"
+#include "platform/graphics/formats/OpenJpegDecompressor.h"
 #include "platform/graphics/formats/PictureLimits.h"
 #include "platform/graphics/formats/UprightRows.h"
 
@@ -11,6 +13,7 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <utility>
 
 #include <jpeglib.h>
 // After jpeglib.h, which it needs.
@@ -52,6 +55,11 @@ struct DecodeJob {
     std::array<QRgb, 256> Palette {};
     int PaletteSize = 0;
     int ScanLimit = MaxJpegScans; // lowered for a large picture once its header is read
+    // Where a progressive file is decoded, in the library's buffered-image
+    // mode, to be left open with its coefficients; nullptr: any file is
+    // decoded by a decompressor of the call's own, closed at its end.
+    OpenJpegDecompressor* Keep = nullptr;
+    bool Kept = false; // Keep holds a progressive file's every coefficient
     Failure Outcome = Failure::None;
     int MessageCode = 0;
 };
@@ -283,6 +291,36 @@ KeptRows StartRegion(jpeg_decompress_struct& cinfo, UprightRows::StoredRect want
     return kept;
 }
 
+// Whether the scans gave every coefficient of every component to its last
+// bit. Then the coefficients as held are what the picture is decoded from:
+// the smoothing a decode gives blocks still missing bits has nothing to do.
+bool AllCoefficientsComplete(jpeg_decompress_struct const& cinfo)
+{
+    if (cinfo.coef_bits == nullptr)
+        return false;
+    for (int component = 0; component < cinfo.num_components; ++component) {
+        for (int coefficient = 0; coefficient < DCTSIZE2; ++coefficient) {
+            if (cinfo.coef_bits[component][coefficient] != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+// In buffered-image mode the scans are read here, as jpeg_start_decompress
+// reads them otherwise, the scan limit checked before each step the same
+// way; then the one output pass over the complete file starts.
+void ReadAllScans(jpeg_decompress_struct& cinfo)
+{
+    for (;;) {
+        (*cinfo.progress->progress_monitor)(reinterpret_cast<j_common_ptr>(&cinfo));
+        int const step = jpeg_consume_input(&cinfo);
+        if (step == JPEG_REACHED_EOI || step == JPEG_SUSPENDED)
+            break;
+    }
+    jpeg_start_output(&cinfo, cinfo.input_scan_number);
+}
+
 void CopyPalette(jpeg_decompress_struct const& cinfo, DecodeJob& job)
 {
     job.PaletteSize = std::min(cinfo.actual_number_of_colors, static_cast<int>(job.Palette.size()));
@@ -326,7 +364,12 @@ void Decompress(jpeg_decompress_struct& cinfo, DecodeJob& job)
     unsigned char* const pixels = PrepareTarget(job, cinfo, wanted);
     if (pixels == nullptr)
         return;
+    // Only a whole picture is decoded with its coefficients kept, and only in
+    // colour or grey, whose quantizer works in a single pass.
+    cinfo.buffered_image = job.Keep != nullptr && cinfo.progressive_mode && job.PixelFormat == TJPEGPixelFormat::jf24Bit ? TRUE : FALSE;
     jpeg_start_decompress(&cinfo);
+    if (cinfo.buffered_image)
+        ReadAllScans(cinfo);
     if (wanted.Width == cinfo.output_width && wanted.Height == cinfo.output_height) {
         ReadRows(cinfo, pixels, job.Target->bytesPerLine(), orientation);
     } else {
@@ -336,20 +379,32 @@ void Decompress(jpeg_decompress_struct& cinfo, DecodeJob& job)
     }
     if (cinfo.quantize_colors)
         CopyPalette(cinfo, job);
+    if (cinfo.buffered_image) {
+        jpeg_finish_output(&cinfo);
+        if (AllCoefficientsComplete(cinfo)) {
+            job.Keep->Coefficients = jpeg_read_coefficients(&cinfo);
+            job.Keep->Orientation = orientation;
+            job.Kept = true;
+        }
+        return;
+    }
     // A region leaves the rows below it undecoded; destroying the
     // decompressor then ends the decode.
     if (cinfo.output_scanline == cinfo.output_height)
         jpeg_finish_decompress(&cinfo);
 }
 
-// Every libjpeg call of the program runs inside this function, under its one
+// Every decode of the program runs inside this function, under its one
 // setjmp: a fatal error longjmps back here from inside the library and the
 // function returns normally, so the caller raises the C++ exception and none
 // is ever thrown through the library's frames. Nothing with a destructor lives
-// here or in the functions it calls while the library is running.
+// here or in the functions it calls while the library is running. A
+// decompressor that keeps coefficients is left open for JpegCoefficients,
+// which guards its own calls the same way.
 void RunGuarded(DecodeJob& job)
 {
-    jpeg_decompress_struct cinfo;
+    jpeg_decompress_struct ownDecompressor;
+    jpeg_decompress_struct& cinfo = job.Keep != nullptr ? job.Keep->Cinfo : ownDecompressor;
     ErrorManager errors;
     errors.Job = &job;
     cinfo.err = jpeg_std_error(&errors.Library);
@@ -364,7 +419,10 @@ void RunGuarded(DecodeJob& job)
     jpeg_create_decompress(&cinfo);
     cinfo.progress = &progress;
     Decompress(cinfo, job);
-    jpeg_destroy_decompress(&cinfo);
+    if (job.Kept)
+        job.Keep->Release();
+    else
+        jpeg_destroy_decompress(&cinfo);
 }
 
 // Returns only when the job succeeded; every failure throws here.
@@ -429,6 +487,19 @@ QImage DecodeJpegCovering(std::span<unsigned char const> data, TJPEGPixelFormat 
     job.CoverWidth = static_cast<uint32_t>(std::max(width, 0));
     job.CoverHeight = static_cast<uint32_t>(std::max(height, 0));
     return Decode(data, pixelFormat, job);
+}
+
+CoveringDecode DecodeJpegCoveringKeepingCoefficients(QByteArray const& data, TJPEGPixelFormat pixelFormat, int32_t width, int32_t height)
+{
+    auto open = std::make_unique<OpenJpegDecompressor>();
+    DecodeJob job;
+    job.CoverWidth = static_cast<uint32_t>(std::max(width, 0));
+    job.CoverHeight = static_cast<uint32_t>(std::max(height, 0));
+    job.Keep = open.get();
+    QImage picture = Decode({ reinterpret_cast<unsigned char const*>(data.constData()), static_cast<std::size_t>(data.size()) }, pixelFormat, job);
+    if (!job.Kept)
+        return { std::move(picture), nullptr };
+    return { std::move(picture), std::make_shared<JpegCoefficients const>(std::move(open), data, pixelFormat) };
 }
 
 void CheckJpegStart(std::span<unsigned char const> firstBytes)

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 
 #include <cstdint>
+#include <memory>
 #include <span>
+
+class JpegCoefficients;
 
 // What a JPEG file's header tells before any pixel is decoded. The size is
 // the upright one: a file whose EXIF orientation turns it a quarter round has
@@ -54,6 +58,17 @@ QImage DecodeJpegRegion(std::span<unsigned char const> data, TJPEGPixelFormat pi
 // it reduced. Every scan is read to its end, so a file fails here as
 // DecodeJpeg would fail on it.
 QImage DecodeJpegCovering(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat, int32_t width, int32_t height);
+
+// DecodeJpegCovering's picture and, for a progressive file decoded in colour
+// whose scans gave every coefficient in full, those coefficients, kept so
+// that a region or another scale of it is decoded without reading its scans
+// again (JpegCoefficients). They take two bytes a coefficient, as many as
+// the picture has pixels and colour samples; other files keep nothing.
+struct CoveringDecode {
+    QImage Picture;
+    std::shared_ptr<JpegCoefficients const> Coefficients;
+};
+CoveringDecode DecodeJpegCoveringKeepingCoefficients(QByteArray const& data, TJPEGPixelFormat pixelFormat, int32_t width, int32_t height);
 
 // Refuses data that cannot be a JPEG file from its first bytes alone, as the
 // library would refuse it once given the whole file: when at least two bytes

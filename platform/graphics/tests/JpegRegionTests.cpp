@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/graphics/formats/JpegCoefficients.h"
 #include "platform/graphics/formats/JpegDecoding.h"
 
 #include "platform/testing/JpegFixtures.h"
@@ -40,6 +41,7 @@ struct File {
     std::string Name;
     QByteArray Data;
     TJPEGPixelFormat PixelFormat = TJPEGPixelFormat::jf24Bit;
+    bool KeepsCoefficients = false; // progressive, every coefficient complete
 };
 
 std::vector<File> Files()
@@ -51,17 +53,20 @@ std::vector<File> Files()
         { "baseline 4:2:2", EncodeJpeg(photo, JpegKind::Baseline, { .LumaHorizontal = 2, .LumaVertical = 1 }) },
         { "baseline 4:2:0", baseline },
         { "baseline 4:4:0", EncodeJpeg(photo, JpegKind::Baseline, { .LumaHorizontal = 1, .LumaVertical = 2 }) },
-        { "progressive 4:2:0", EncodeJpeg(photo, JpegKind::Progressive) },
-        { "progressive 4:4:4", EncodeJpeg(photo, JpegKind::Progressive, { .LumaHorizontal = 1, .LumaVertical = 1 }) },
-        { "progressive 4:4:0", EncodeJpeg(photo, JpegKind::Progressive, { .LumaHorizontal = 1, .LumaVertical = 2 }) },
+        { "progressive 4:2:0", EncodeJpeg(photo, JpegKind::Progressive), TJPEGPixelFormat::jf24Bit, true },
+        { "progressive 4:4:4", EncodeJpeg(photo, JpegKind::Progressive, { .LumaHorizontal = 1, .LumaVertical = 1 }), TJPEGPixelFormat::jf24Bit, true },
+        { "progressive 4:4:0", EncodeJpeg(photo, JpegKind::Progressive, { .LumaHorizontal = 1, .LumaVertical = 2 }), TJPEGPixelFormat::jf24Bit, true },
         { "arithmetic 4:2:0", EncodeJpeg(photo, JpegKind::Baseline, { .Arithmetic = true }) },
         { "arithmetic progressive 4:2:2",
-            EncodeJpeg(photo, JpegKind::Progressive, { .LumaHorizontal = 2, .LumaVertical = 1, .Arithmetic = true }) },
+            EncodeJpeg(photo, JpegKind::Progressive, { .LumaHorizontal = 2, .LumaVertical = 1, .Arithmetic = true }), TJPEGPixelFormat::jf24Bit, true },
         { "restart markers every MCU row", EncodeJpeg(photo, JpegKind::Baseline, { .RestartRows = 1 }) },
         { "restart markers, 4:2:2", EncodeJpeg(photo, JpegKind::Baseline, { .LumaHorizontal = 2, .LumaVertical = 1, .RestartRows = 2 }) },
         { "grey", EncodeJpeg(photo, JpegKind::Grayscale) },
         { "Adobe CMYK", EncodeJpeg(photo, JpegKind::AdobeCmyk) },
         { "YCCK", EncodeJpeg(photo, JpegKind::Ycck) },
+        { "progressive grey", EncodeJpeg(photo, JpegKind::Grayscale, { .Progressive = true }), TJPEGPixelFormat::jf24Bit, true },
+        { "progressive YCCK", EncodeJpeg(photo, JpegKind::Ycck, { .Progressive = true }), TJPEGPixelFormat::jf24Bit, true },
+        { "progressive quantized to 236 colours", EncodeJpeg(photo, JpegKind::Progressive), TJPEGPixelFormat::jf8Bit },
         { "baseline cut short", baseline.left(baseline.size() * 3 / 5) },
         { "progressive cut after two scans", WithOnlyFirstScans(EncodeJpeg(photo, JpegKind::Progressive), 2) },
         { "baseline quantized to 236 colours", baseline, TJPEGPixelFormat::jf8Bit },
@@ -100,6 +105,22 @@ std::optional<QPoint> FirstDifference(QImage const& a, QImage const& b)
     return std::nullopt;
 }
 
+// `corner` is the top-left `region` of `whole`, pixel for pixel.
+void ExpectCornerOf(QImage const& whole, QImage const& corner, QSize region)
+{
+    QImage const expected = whole.copy(QRect(QPoint(0, 0), region.boundedTo(whole.size())));
+    ASSERT_EQ(corner.size(), expected.size());
+    ASSERT_EQ(corner.format(), expected.format());
+    std::optional<QPoint> const difference = FirstDifference(corner, expected);
+    ASSERT_FALSE(difference.has_value()) << "first differing pixel " << difference->x() << "," << difference->y();
+}
+
+std::string CaseName(File const& file, int orientation, QSize region)
+{
+    return file.Name + ", orientation " + std::to_string(orientation) + ", corner " + std::to_string(region.width()) + "x"
+        + std::to_string(region.height());
+}
+
 }
 
 // The pixels of every corner a board can cover, decoded alone, are those of
@@ -112,15 +133,34 @@ TEST(DecodeJpegRegion, givesTheSamePixelsAsTheWholePicture)
             QByteArray const data = WithApp1(file.Data, ExifBlock(orientation, orientation % 2 == 0));
             QImage const whole = DecodeJpeg(Bytes(data), file.PixelFormat);
             for (QSize const region : Regions(whole.width(), whole.height())) {
-                SCOPED_TRACE(file.Name + ", orientation " + std::to_string(orientation) + ", corner "
-                    + std::to_string(region.width()) + "x" + std::to_string(region.height()));
-                QImage const corner = DecodeJpegRegion(Bytes(data), file.PixelFormat, region.width(), region.height());
+                SCOPED_TRACE(CaseName(file, orientation, region));
+                ExpectCornerOf(whole, DecodeJpegRegion(Bytes(data), file.PixelFormat, region.width(), region.height()), region);
+            }
+        }
+    }
+}
 
-                QImage const expected = whole.copy(QRect(QPoint(0, 0), region.boundedTo(whole.size())));
-                ASSERT_EQ(corner.size(), expected.size());
-                ASSERT_EQ(corner.format(), expected.format());
-                std::optional<QPoint> const difference = FirstDifference(corner, expected);
-                ASSERT_FALSE(difference.has_value()) << "first differing pixel " << difference->x() << "," << difference->y();
+// A progressive file's coefficients are kept when its reduced picture is
+// decoded, and only when they are complete; corners and other scales decoded
+// from them are those of the file itself.
+TEST(JpegCoefficients, giveTheSamePixelsAsTheFile)
+{
+    for (File const& file : Files()) {
+        for (int orientation = 1; orientation <= 8; ++orientation) {
+            SCOPED_TRACE(file.Name + ", orientation " + std::to_string(orientation));
+            QByteArray const data = WithApp1(file.Data, ExifBlock(orientation, orientation % 2 == 0));
+            CoveringDecode const reduced = DecodeJpegCoveringKeepingCoefficients(data, file.PixelFormat, 60, 40);
+            QImage const small = DecodeJpegCovering(Bytes(data), file.PixelFormat, 60, 40);
+            ExpectCornerOf(small, reduced.Picture, small.size());
+            ASSERT_EQ(reduced.Coefficients != nullptr, file.KeepsCoefficients);
+            if (!reduced.Coefficients)
+                continue;
+            QImage const larger = DecodeJpegCovering(Bytes(data), file.PixelFormat, 150, 100);
+            ExpectCornerOf(larger, reduced.Coefficients->Covering(150, 100), larger.size());
+            QImage const whole = DecodeJpeg(Bytes(data), file.PixelFormat);
+            for (QSize const region : Regions(whole.width(), whole.height())) {
+                SCOPED_TRACE(CaseName(file, orientation, region));
+                ExpectCornerOf(whole, reduced.Coefficients->Region(region.width(), region.height()), region);
             }
         }
     }
