@@ -4,11 +4,15 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/graphics/Exception.h"
 #include "platform/graphics/TBitmap.h"
+#include "platform/graphics/formats/JpegCoefficients.h"
 #include "platform/graphics/formats/JpegDecoding.h"
 #include "platform/graphics/formats/PictureLimits.h"
 
+#include <QByteArray>
 #include <QImage>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -38,25 +42,40 @@ void CheckDecoded(QImage const& image, JpegHeader const& header, TJPEGPixelForma
 }
 
 // The decode for a preview reads the whole file, so it fails exactly where
-// the whole decode fails, with the same text, and otherwise covers its size.
-void CheckReduced(std::span<uint8_t const> data, JpegHeader const& header, TJPEGPixelFormat pixelFormat, std::string const& failure)
+// the whole decode fails, with the same text, and otherwise covers its size;
+// keeping a progressive file's coefficients changes nothing of that. Returns
+// the coefficients kept, if any.
+std::shared_ptr<JpegCoefficients const> CheckReduced(std::span<uint8_t const> data, JpegHeader const& header, TJPEGPixelFormat pixelFormat, std::string const& failure)
 {
     QSize const cover(header.Width / 5 + 1, header.Height / 3 + 1);
+    QByteArray const file(reinterpret_cast<char const*>(data.data()), static_cast<qsizetype>(data.size()));
     try {
         QImage const reduced = DecodeJpegCovering(data, pixelFormat, cover.width(), cover.height());
         Require(failure.empty(), "a file whose whole decode fails fails its reduced decode");
         Require(reduced.width() >= cover.width() && reduced.height() >= cover.height(), "the reduced picture covers its size");
+        CoveringDecode kept = DecodeJpegCoveringKeepingCoefficients(file, pixelFormat, cover.width(), cover.height());
+        Require(kept.Picture == reduced, "keeping the coefficients gives the same reduced picture");
+        Require(!kept.Coefficients || header.Progressive, "only a progressive file keeps its coefficients");
+        return std::move(kept.Coefficients);
     } catch (Exception const& error) {
         Require(error.what() == failure, "the reduced decode fails as the whole decode does");
     }
+    try {
+        DecodeJpegCoveringKeepingCoefficients(file, pixelFormat, cover.width(), cover.height());
+        Require(false, "a file whose reduced decode fails fails it keeping coefficients");
+    } catch (Exception const& error) {
+        Require(error.what() == failure, "keeping the coefficients fails as the whole decode does");
+    }
+    return nullptr;
 }
 
-// A corner decoded alone has exactly the whole decode's pixels; one reaching
-// past the picture is the whole picture.
-void CheckCorner(std::span<uint8_t const> data, QImage const& whole, TJPEGPixelFormat pixelFormat)
+// A corner decoded alone, from the file or from its kept coefficients, has
+// exactly the whole decode's pixels; one reaching past the picture is the
+// whole picture.
+void CheckCorner(std::function<QImage(int32_t, int32_t)> const& decodeCorner, QImage const& whole)
 {
     for (QSize const corner : { QSize(whole.width() * 2 / 3 + 1, whole.height() / 2 + 1), QSize(whole.width() + 5, 17) }) {
-        QImage const decoded = DecodeJpegRegion(data, pixelFormat, corner.width(), corner.height());
+        QImage const decoded = decodeCorner(corner.width(), corner.height());
         Require(decoded == whole.copy(QRect(QPoint(0, 0), corner.boundedTo(whole.size()))), "a corner has the whole decode's pixels");
     }
 }
@@ -85,8 +104,11 @@ void FuzzJpegDecoding(std::span<uint8_t const> data)
             Require(*error.what() != '\0', "a failure has a text");
             failure = error.what();
         }
-        CheckReduced(data, header, pixelFormat, failure);
-        if (failure.empty())
-            CheckCorner(data, whole, pixelFormat);
+        std::shared_ptr<JpegCoefficients const> const coefficients = CheckReduced(data, header, pixelFormat, failure);
+        if (!failure.empty())
+            continue;
+        CheckCorner([&](int32_t width, int32_t height) { return DecodeJpegRegion(data, pixelFormat, width, height); }, whole);
+        if (coefficients)
+            CheckCorner([&](int32_t width, int32_t height) { return coefficients->Region(width, height); }, whole);
     }
 }
