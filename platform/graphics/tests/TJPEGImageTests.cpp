@@ -154,13 +154,18 @@ TEST(DecodeJpeg, refusesAPictureAboveTheBoundBeforeAllocatingIt)
     EXPECT_EQ(FailureText([&] { DecodeJpeg(bytes, TJPEGPixelFormat::jf24Bit); }), "Picture is too large (65000x65000 pixels)");
 }
 
-// Filled for a preview, a bitmap holds the file compressed with a picture
-// decoded at the smallest scale that covers the preview, and decodes the
-// board's corner or all its pixels, as a whole decode gives them, when asked.
-TEST(TJPEGImage, aBitmapFilledForAPreviewDecodesOnlyWhatIsAskedOf)
+// Filled for a preview, a bitmap holds the file compressed (a progressive
+// one with its coefficients) with a picture decoded at the smallest scale
+// that covers the preview, and decodes the board's corner or all its pixels,
+// as a whole decode gives them, when asked.
+class TJPEGImageOfKind : public testing::TestWithParam<JpegKind> { };
+
+INSTANTIATE_TEST_SUITE_P(BaselineAndProgressive, TJPEGImageOfKind, testing::Values(JpegKind::Baseline, JpegKind::Progressive));
+
+TEST_P(TJPEGImageOfKind, aBitmapFilledForAPreviewDecodesOnlyWhatIsAskedOf)
 {
     PictureDir dir;
-    QByteArray const file = EncodeJpeg(CoordinatePicture(300, 200), JpegKind::Baseline);
+    QByteArray const file = EncodeJpeg(CoordinatePicture(300, 200), GetParam());
     std::span const bytes { reinterpret_cast<unsigned char const*>(file.constData()), static_cast<std::size_t>(file.size()) };
     QImage const whole = DecodeJpeg(bytes, TJPEGPixelFormat::jf24Bit);
     struct Case {
