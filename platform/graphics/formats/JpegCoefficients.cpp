@@ -115,8 +115,21 @@ JDIMENSION RoundUp(JDIMENSION a, JDIMENSION b)
     return CeilDiv(a, b) * b;
 }
 
+// Whether baseline Huffman coding holds the block's coefficients: an AC
+// coefficient of at most 10 bits, and a DC coefficient whose difference from
+// any other fits in 11 bits. Every file's scans give such blocks unless they
+// are corrupt; the encoder would write larger ones wrongly, without failing.
+bool FitsBaselineCoding(JBLOCK const& block)
+{
+    int widest = 0;
+    for (JCOEF const coefficient : block)
+        widest |= coefficient < 0 ? -coefficient : coefficient;
+    return widest < 1024;
+}
+
 // Copies the crop's blocks of every component from the source's arrays into
-// the new file's.
+// the new file's; refuses, as the library refuses, blocks the new file
+// cannot hold.
 void CopyBlocks(jpeg_decompress_struct& source, jvirt_barray_ptr const* from, jpeg_compress_struct& target,
     jvirt_barray_ptr const* to, Crop part)
 {
@@ -131,6 +144,8 @@ void CopyBlocks(jpeg_decompress_struct& source, jvirt_barray_ptr const* from, jp
             JBLOCKARRAY const targetRow = (*target.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&target), to[ci], row, 1, TRUE);
             JBLOCKARRAY const sourceRow = (*source.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&source), from[ci], topBlock + row, 1, FALSE);
             std::memcpy(targetRow[0], sourceRow[0] + leftBlock, blocksWide * sizeof(JBLOCK));
+            if (!std::all_of(targetRow[0], targetRow[0] + blocksWide, FitsBaselineCoding))
+                ERREXIT(&target, JERR_BAD_DCT_COEF);
         }
     }
 }
