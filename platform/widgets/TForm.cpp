@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFontDatabase>
+#include <QHash>
 #include <QScreen>
 #include <QShortcut>
 #include <QWindow>
@@ -23,7 +24,7 @@ namespace {
 // drawn to those metrics (Liberation Sans, Arimo, Nimbus Sans, ...) keeps the
 // texts as wide as designed, so labels do not run into the controls beside
 // them; without one, fontconfig's plain sans-serif stands in.
-QString AvailableFamily(QString const& wanted)
+QString FamilyOnThisSystem(QString const& wanted)
 {
     if (QFontDatabase::hasFamily(wanted))
         return wanted;
@@ -42,6 +43,18 @@ QString AvailableFamily(QString const& wanted)
         FcPatternDestroy(match);
     FcPatternDestroy(pattern);
     return substitute;
+}
+
+// Every form asks for the same family, and the answer takes the font database
+// and fontconfig's matching a while, before the first window can show; the
+// program's fonts do not change while it runs, so each family is looked up once.
+QString AvailableFamily(QString const& wanted)
+{
+    static QHash<QString, QString> found;
+    auto known = found.constFind(wanted);
+    if (known == found.cend())
+        known = found.insert(wanted, FamilyOnThisSystem(wanted));
+    return *known;
 }
 
 QMargins FrameMargins(QWidget const& window)
