@@ -22,7 +22,7 @@ void AskForLargePages(void* start, std::size_t bytes)
 
 LargeBlock TakeLargeBlock(std::size_t bytes)
 {
-    if (bytes < HugePage) {
+    if (bytes < HugePage / 2) {
         constexpr std::align_val_t alignment { CacheLine };
         return LargeBlock(static_cast<uchar*>(::operator new[](bytes, alignment)), FreeLargeBlock { alignment });
     }

@@ -24,7 +24,7 @@ struct FreeLargeBlock {
 using LargeBlock = std::unique_ptr<uchar[], FreeLargeBlock>;
 
 // Uninitialised memory of at least `bytes` bytes, starting on a cache line.
-// A block of a huge page or more starts on a huge page and is rounded up to
-// whole huge pages, all of them asked for: it may keep up to one huge page
-// more memory than asked for.
+// A block of half a huge page or more starts on a huge page and is rounded up
+// to whole huge pages, all of them asked for: it may keep up to one huge page
+// more memory than asked for (a block of 1 MB keeps 2 MB).
 LargeBlock TakeLargeBlock(std::size_t bytes);
