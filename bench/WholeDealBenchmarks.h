@@ -14,6 +14,8 @@
 // too, as it only forgets the tiles. Times are the whole process's processor
 // time, the toolkit's own threads included. "first_ms" is the first deal, at
 // a tile size the window has not dealt before, so that its tile list and its
-// board's paint buffer have no memory of their own yet; "peak_MB" is that
-// deal's memory.
+// board's paint buffer are taken afresh; "peak_MB" is that deal's memory. The
+// allocator may hand them memory the process already has: what the system
+// charges for memory a process has never had, on the first deal of a freshly
+// started game, shows only in a new process.
 void RegisterWholeDealBenchmarks(std::vector<std::string> const& fileNames, std::vector<Screen> const& screens);
