@@ -21,9 +21,14 @@ namespace {
 QImage BufferImage(QSize size)
 {
     qsizetype const stride = qsizetype { size.width() } * qsizetype { sizeof(QRgb) };
-    auto* const block = new LargeBlock(TakeLargeBlock(static_cast<std::size_t>(stride * size.height())));
-    return QImage(block->get(), size.width(), size.height(), stride, QImage::Format_RGB32,
-        [](void* owner) { delete static_cast<LargeBlock*>(owner); }, block);
+    auto block = std::make_unique<LargeBlock>(TakeLargeBlock(static_cast<std::size_t>(stride * size.height())));
+    QImage image(block->get(), size.width(), size.height(), stride, QImage::Format_RGB32,
+        [](void* owner) { delete static_cast<LargeBlock*>(owner); }, block.get());
+    // The image frees the block once its last copy goes; a null one (a size
+    // beyond the toolkit's bounds) never takes it, and it is freed here.
+    if (!image.isNull())
+        block.release();
+    return image;
 }
 
 }
