@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/PictureBenchmarks.h"
 #include "bench/PreviewBenchmarks.h"
+#include "bench/WholeDealBenchmarks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
         screens = { { 1920, 1080 }, { 2560, 1440 }, { 3840, 2160 } };
     RegisterPictureBenchmarks(pictures, screens);
     RegisterPreviewBenchmarks(pictures);
+    RegisterWholeDealBenchmarks(pictures, screens);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

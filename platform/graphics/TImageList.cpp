@@ -39,10 +39,10 @@ QRgb* TImageList::TakeBlock(std::size_t pixels)
     Block& block = m_blocks[m_blocksUsed++];
     if (block.Capacity < pixels) {
         // Every pixel is written before it is drawn.
-        block.Pixels.reset(static_cast<QRgb*>(::operator new[](pixels * sizeof(QRgb), BlockAlignment)));
+        block.Pixels = TakeLargeBlock(pixels * sizeof(QRgb));
         block.Capacity = pixels;
     }
-    return block.Pixels.get();
+    return reinterpret_cast<QRgb*>(block.Pixels.get());
 }
 
 int32_t TImageList::Add(TBitmap const& image)

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/graphics/LargePages.h"
 #include "platform/graphics/TBitmap.h"
 #include "platform/graphics/TCanvas.h"
 
 #include <QImage>
 
 #include <cstdint>
-#include <memory>
-#include <new>
 #include <vector>
 
 // An ordered list of opaque images of one size, drawn by position. Images are
@@ -48,16 +47,13 @@ public:
     void Draw(TCanvas& canvas, int32_t x, int32_t y, int32_t index) const;
 
 private:
-    // Blocks start on a cache line, so that rows of whole cache lines are
-    // copied in whole vector steps.
-    static constexpr std::align_val_t BlockAlignment { 64 };
-    struct FreeBlock {
-        void operator()(QRgb* pixels) const { ::operator delete[](pixels, BlockAlignment); }
-    };
     // Memory for the images of one Add or AddTiles, side by side as they lay
-    // in the picture, so each row of the picture is one run of memory.
+    // in the picture, so each row of the picture is one run of memory. A
+    // block starts on a cache line, so that rows of whole cache lines are
+    // copied in whole vector steps; a board's block of megabytes comes in huge
+    // pages.
     struct Block {
-        std::unique_ptr<QRgb[], FreeBlock> Pixels;
+        LargeBlock Pixels;
         std::size_t Capacity = 0;
     };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/widgets/TDrawGrid.h"
 
+#include "platform/graphics/LargePages.h"
 #include "platform/widgets/TApplication.h"
 
 #include <QKeyEvent>
@@ -12,6 +13,25 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+
+namespace {
+
+// A board as large as the screen is megabytes of fresh memory, written whole
+// by its first paint: it comes in huge pages.
+QImage BufferImage(QSize size)
+{
+    qsizetype const stride = qsizetype { size.width() } * qsizetype { sizeof(QRgb) };
+    auto block = std::make_unique<LargeBlock>(TakeLargeBlock(static_cast<std::size_t>(stride * size.height())));
+    QImage image(block->get(), size.width(), size.height(), stride, QImage::Format_RGB32,
+        [](void* owner) { delete static_cast<LargeBlock*>(owner); }, block.get());
+    // The image frees the block once its last copy goes; a null one (a size
+    // beyond the toolkit's bounds) never takes it, and it is freed here.
+    if (!image.isNull())
+        block.release();
+    return image;
+}
+
+}
 
 TDrawGrid::TDrawGrid(QWidget* parent)
     : QWidget(parent)
@@ -97,7 +117,7 @@ void TDrawGrid::PrepareBuffer()
     QSize const deviceSize = size() * ratio;
     if (m_canvas && m_buffer.size() == deviceSize && m_buffer.devicePixelRatio() == ratio)
         return;
-    m_buffer = QImage(deviceSize, QImage::Format_RGB32);
+    m_buffer = BufferImage(deviceSize);
     m_buffer.setDevicePixelRatio(ratio);
     m_buffer.fill(palette().color(QPalette::Window));
     TPen const pen = m_canvas ? m_canvas->Pen : TPen {};

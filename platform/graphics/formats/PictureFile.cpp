@@ -2,32 +2,16 @@
 #include "platform/graphics/formats/PictureFile.h"
 
 #include "platform/graphics/Exception.h"
+#include "platform/graphics/LargePages.h"
 #include "platform/graphics/formats/PictureLimits.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// A large file's buffer is fresh memory, and the system maps fresh memory a
-// page at a time as it is first written, each fault a trip into the kernel
-// that costs a multi-megabyte file a tenth of its decode; in whole huge pages
-// it takes a few trips. Only the huge pages that lie wholly inside the buffer
-// are asked for; a system that has none keeps small pages.
-void AskForLargePages(QByteArray& data)
-{
-    constexpr std::uintptr_t HugePage = 2 << 20;
-    auto const start = reinterpret_cast<std::uintptr_t>(data.data());
-    std::uintptr_t const first = (start + HugePage - 1) & ~(HugePage - 1);
-    std::uintptr_t const end = (start + static_cast<std::uintptr_t>(data.size())) & ~(HugePage - 1);
-    if (end > first)
-        ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-}
 
 [[noreturn]] void CannotOpen(std::string const& fileName)
 {
@@ -74,7 +58,8 @@ QByteArray ReadPictureFile(QFile& file, std::string const& fileName)
     // it was opened.
     qint64 const size = std::min<qint64>(file.size(), MaxPictureFileBytes);
     QByteArray data(size, Qt::Uninitialized);
-    AskForLargePages(data);
+    // A file of several megabytes is read into fresh memory.
+    AskForLargePages(data.data(), static_cast<std::size_t>(data.size()));
     qint64 done = 0;
     while (done < size) {
         qint64 const got = file.read(data.data() + done, size - done);
