@@ -2,6 +2,7 @@
 #include "platform/graphics/LargePages.h"
 
 #include <cstdint>
+#include <limits>
 
 #include <sys/mman.h>
 
@@ -31,4 +32,24 @@ LargeBlock TakeLargeBlock(std::size_t bytes)
     LargeBlock block(static_cast<uchar*>(::operator new[](whole, alignment)), FreeLargeBlock { alignment });
     AskForLargePages(block.get(), whole);
     return block;
+}
+
+QImage TakeLargeImage(int width, int height, QImage::Format format)
+{
+    // Rows start on four bytes, as the toolkit's own pictures' rows do.
+    qsizetype const stride = (qsizetype { width } * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
+    if (width <= 0 || height <= 0 || stride > std::numeric_limits<qsizetype>::max() / height)
+        return {};
+    std::unique_ptr<LargeBlock> block;
+    try {
+        block = std::make_unique<LargeBlock>(TakeLargeBlock(static_cast<std::size_t>(stride * height)));
+    } catch (std::bad_alloc const&) {
+        return {};
+    }
+    QImage image(block->get(), width, height, stride, format, [](void* owner) { delete static_cast<LargeBlock*>(owner); }, block.get());
+    // The picture frees the block once its last copy goes; a null one (a size
+    // beyond the toolkit's bounds) never takes it, and it is freed here.
+    if (!image.isNull())
+        block.release();
+    return image;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QImage>
 #include <QtGlobal>
 
 #include <cstddef>
@@ -28,3 +29,8 @@ using LargeBlock = std::unique_ptr<uchar[], FreeLargeBlock>;
 // to whole huge pages, all of them asked for: it may keep up to one huge page
 // more memory than asked for (a block of 1 MB keeps 2 MB).
 LargeBlock TakeLargeBlock(std::size_t bytes);
+
+// A `width` x `height` picture of `format` whose pixels are such a block,
+// freed with the picture's last copy; a null picture when the memory or the
+// toolkit's bounds refuse it.
+QImage TakeLargeImage(int width, int height, QImage::Format format);

@@ -14,25 +14,6 @@
 #include <cassert>
 #include <cmath>
 
-namespace {
-
-// A board as large as the screen is megabytes of fresh memory, written whole
-// by its first paint: it comes in huge pages.
-QImage BufferImage(QSize size)
-{
-    qsizetype const stride = qsizetype { size.width() } * qsizetype { sizeof(QRgb) };
-    auto block = std::make_unique<LargeBlock>(TakeLargeBlock(static_cast<std::size_t>(stride * size.height())));
-    QImage image(block->get(), size.width(), size.height(), stride, QImage::Format_RGB32,
-        [](void* owner) { delete static_cast<LargeBlock*>(owner); }, block.get());
-    // The image frees the block once its last copy goes; a null one (a size
-    // beyond the toolkit's bounds) never takes it, and it is freed here.
-    if (!image.isNull())
-        block.release();
-    return image;
-}
-
-}
-
 TDrawGrid::TDrawGrid(QWidget* parent)
     : QWidget(parent)
 {
@@ -117,7 +98,9 @@ void TDrawGrid::PrepareBuffer()
     QSize const deviceSize = size() * ratio;
     if (m_canvas && m_buffer.size() == deviceSize && m_buffer.devicePixelRatio() == ratio)
         return;
-    m_buffer = BufferImage(deviceSize);
+    // A board as large as the screen is megabytes of fresh memory, written
+    // whole by its first paint.
+    m_buffer = TakeLargeImage(deviceSize.width(), deviceSize.height(), QImage::Format_RGB32);
     m_buffer.setDevicePixelRatio(ratio);
     m_buffer.fill(palette().color(QPalette::Window));
     TPen const pen = m_canvas ? m_canvas->Pen : TPen {};

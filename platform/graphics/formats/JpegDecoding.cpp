@@ -2,6 +2,7 @@
 #include "platform/graphics/formats/JpegDecoding.h"
 
 #include "platform/graphics/Exception.h"
+#include "platform/graphics/LargePages.h"
 #include "platform/graphics/formats/ExifOrientation.h"
 #include "platform/graphics/formats/JpegCoefficients.h"
 #include "platform/graphics/formats/OpenJpegDecompressor.h"
@@ -177,7 +178,8 @@ unsigned char* PrepareTarget(DecodeJob& job, jpeg_decompress_struct const& cinfo
     auto const width = static_cast<int>(swapped ? stored.Height : stored.Width);
     auto const height = static_cast<int>(swapped ? stored.Width : stored.Height);
     QImage::Format const format = cinfo.quantize_colors ? QImage::Format_Indexed8 : QImage::Format_RGB888;
-    *job.Target = QImage(width, height, format);
+    // Fresh memory for the whole picture or a board's corner, written once.
+    *job.Target = TakeLargeImage(width, height, format);
     if (job.Target->isNull()) {
         job.Outcome = Failure::OutOfMemory;
         return nullptr;
