@@ -178,8 +178,11 @@ unsigned char* PrepareTarget(DecodeJob& job, jpeg_decompress_struct const& cinfo
     auto const width = static_cast<int>(swapped ? stored.Height : stored.Width);
     auto const height = static_cast<int>(swapped ? stored.Width : stored.Height);
     QImage::Format const format = cinfo.quantize_colors ? QImage::Format_Indexed8 : QImage::Format_RGB888;
-    // Fresh memory for the whole picture or a board's corner, written once.
-    *job.Target = TakeLargeImage(width, height, format);
+    // A whole picture or a board's corner is megabytes of fresh memory,
+    // written once, and comes in huge pages; a reduced picture is a few
+    // megabytes at most, which rounding up to huge pages would only grow.
+    bool const reduced = job.CoverWidth > 0 && job.CoverHeight > 0;
+    *job.Target = reduced ? QImage(width, height, format) : TakeLargeImage(width, height, format);
     if (job.Target->isNull()) {
         job.Outcome = Failure::OutOfMemory;
         return nullptr;
