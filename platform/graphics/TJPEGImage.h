@@ -47,7 +47,8 @@ public:
     // here, so the pixels live only in the bitmap. The whole file is decoded,
     // so a broken one fails here, and on failure the bitmap is unchanged. The
     // bitmap keeps the file compressed with the picture decoded for
-    // PreviewSize, and decodes its full-size pixels only when they are asked
+    // PreviewSize (and a progressive file's coefficients, JpegCoefficients),
+    // and decodes its full-size pixels only when they are asked
     // for (TBitmap); in 8-bit PixelFormat, whose colours are chosen over the
     // whole picture, it gets them at once.
     void AssignTo(TBitmap& bitmap) const;
