@@ -8,6 +8,7 @@
 #include "picture/TileCutting.h"
 #include "platform/graphics/Exception.h"
 #include "platform/graphics/FileNames.h"
+#include "platform/graphics/formats/ByteSpan.h"
 #include "platform/graphics/formats/PictureFile.h"
 
 #include <QSize>
@@ -66,7 +67,7 @@ void Floor(benchmark::State& state, std::string const& fileName)
         state.SkipWithError(error.what());
         return;
     }
-    std::span const bytes { reinterpret_cast<unsigned char const*>(data.constData()), static_cast<std::size_t>(data.size()) };
+    std::span const bytes = ByteSpan(data);
     BareDecode(state, [bytes] { return DecodeJpegBare(bytes); }, FloorTimes()[fileName]);
 }
 

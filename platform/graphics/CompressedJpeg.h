@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/graphics/formats/ByteSpan.h"
 #include "platform/graphics/formats/JpegCoefficients.h"
 #include "platform/graphics/formats/JpegDecoding.h"
 
 #include <QByteArray>
 #include <QImage>
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -25,7 +25,7 @@ struct CompressedJpeg {
 
     std::span<unsigned char const> Bytes() const
     {
-        return { reinterpret_cast<unsigned char const*>(Data.constData()), static_cast<std::size_t>(Data.size()) };
+        return ByteSpan(Data);
     }
 
     // DecodeJpegRegion's pixels.

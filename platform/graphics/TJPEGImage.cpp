@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/graphics/TJPEGImage.h"
 
+#include "platform/graphics/formats/ByteSpan.h"
 #include "platform/graphics/formats/PictureFile.h"
 #include "platform/graphics/formats/PictureLimits.h"
 
@@ -8,15 +9,6 @@
 #include <QScreen>
 
 #include <utility>
-
-namespace {
-
-std::span<unsigned char const> Bytes(QByteArray const& data)
-{
-    return { reinterpret_cast<unsigned char const*>(data.constData()), static_cast<std::size_t>(data.size()) };
-}
-
-}
 
 TJPEGPixelFormat TJPEGImage::DefaultPixelFormat()
 {
@@ -33,9 +25,9 @@ void TJPEGImage::LoadFromFile(std::string const& fileName)
     std::unique_ptr<QFile> const file = OpenPictureFile(fileName);
     // A file that is no JPEG is refused from its first bytes, before a large
     // one is read whole.
-    CheckJpegStart(Bytes(file->peek(2)));
+    CheckJpegStart(ByteSpan(file->peek(2)));
     QByteArray data = ReadPictureFile(*file, fileName);
-    JpegHeader const header = ReadJpegHeader(Bytes(data));
+    JpegHeader const header = ReadJpegHeader(ByteSpan(data));
     CheckPictureSize(header.Width, header.Height);
     m_data = std::move(data);
     m_header = header;
@@ -45,7 +37,7 @@ void TJPEGImage::LoadFromFile(std::string const& fileName)
 void TJPEGImage::Decode() const
 {
     if (m_decoded.isNull() && !m_data.isEmpty())
-        m_decoded = DecodeJpeg(Bytes(m_data), PixelFormat);
+        m_decoded = DecodeJpeg(ByteSpan(m_data), PixelFormat);
 }
 
 QImage TJPEGImage::ToImage() const
@@ -57,7 +49,7 @@ QImage TJPEGImage::ToImage() const
 void TJPEGImage::AssignTo(TBitmap& bitmap) const
 {
     if (PixelFormat == TJPEGPixelFormat::jf8Bit) {
-        bitmap = TBitmap(DecodeJpeg(Bytes(m_data), PixelFormat));
+        bitmap = TBitmap(DecodeJpeg(ByteSpan(m_data), PixelFormat));
         return;
     }
     CoveringDecode decoded = DecodeJpegCoveringKeepingCoefficients(m_data, PixelFormat, PreviewSize.width(), PreviewSize.height());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/graphics/formats/JpegCoefficients.h"
 
+#include "platform/graphics/formats/ByteSpan.h"
 #include "platform/graphics/formats/JpegJump.h"
 #include "platform/graphics/formats/OpenJpegDecompressor.h"
 #include "platform/graphics/formats/UprightRows.h"
@@ -127,6 +128,23 @@ bool FitsBaselineCoding(JBLOCK const& block)
     return widest < 1024;
 }
 
+// A component's blocks of the crop: where they start in the source's arrays
+// and how many there are, in whole iMCUs, as the library stores them.
+struct ComponentBlocks {
+    JDIMENSION Left = 0;
+    JDIMENSION Top = 0;
+    JDIMENSION Wide = 0;
+    JDIMENSION High = 0;
+};
+
+ComponentBlocks BlocksOf(jpeg_component_info const& component, IMcu iMcu, Crop part)
+{
+    auto const hSamp = static_cast<JDIMENSION>(component.h_samp_factor);
+    auto const vSamp = static_cast<JDIMENSION>(component.v_samp_factor);
+    return { part.Left / iMcu.Width * hSamp, part.Top / iMcu.Height * vSamp, CeilDiv(part.Width, iMcu.Width) * hSamp,
+        CeilDiv(part.Height, iMcu.Height) * vSamp };
+}
+
 // Copies the crop's blocks of every component from the source's arrays into
 // the new file's; refuses, as the library refuses, blocks the new file
 // cannot hold.
@@ -135,16 +153,12 @@ void CopyBlocks(jpeg_decompress_struct& source, jvirt_barray_ptr const* from, jp
 {
     IMcu const iMcu = IMcuOf(source);
     for (int ci = 0; ci < source.num_components; ++ci) {
-        jpeg_component_info const& component = target.comp_info[ci];
-        JDIMENSION const leftBlock = part.Left / iMcu.Width * static_cast<JDIMENSION>(component.h_samp_factor);
-        JDIMENSION const topBlock = part.Top / iMcu.Height * static_cast<JDIMENSION>(component.v_samp_factor);
-        JDIMENSION const blocksWide = RoundUp(component.width_in_blocks, static_cast<JDIMENSION>(component.h_samp_factor));
-        JDIMENSION const blocksHigh = RoundUp(component.height_in_blocks, static_cast<JDIMENSION>(component.v_samp_factor));
-        for (JDIMENSION row = 0; row < blocksHigh; ++row) {
+        ComponentBlocks const blocks = BlocksOf(source.comp_info[ci], iMcu, part);
+        for (JDIMENSION row = 0; row < blocks.High; ++row) {
             JBLOCKARRAY const targetRow = (*target.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&target), to[ci], row, 1, TRUE);
-            JBLOCKARRAY const sourceRow = (*source.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&source), from[ci], topBlock + row, 1, FALSE);
-            std::memcpy(targetRow[0], sourceRow[0] + leftBlock, blocksWide * sizeof(JBLOCK));
-            if (!std::all_of(targetRow[0], targetRow[0] + blocksWide, FitsBaselineCoding))
+            JBLOCKARRAY const sourceRow = (*source.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&source), from[ci], blocks.Top + row, 1, FALSE);
+            std::memcpy(targetRow[0], sourceRow[0] + blocks.Left, blocks.Wide * sizeof(JBLOCK));
+            if (!std::all_of(targetRow[0], targetRow[0] + blocks.Wide, FitsBaselineCoding))
                 ERREXIT(&target, JERR_BAD_DCT_COEF);
         }
     }
@@ -176,12 +190,10 @@ void TranscodeGuarded(TranscodeJob& job)
     target.image_height = job.Part.Height;
     // Whole iMCUs of blocks for each component, as the library stores them.
     std::array<jvirt_barray_ptr, MAX_COMPONENTS> arrays {};
-    IMcu const iMcu = IMcuOf(source);
     for (int ci = 0; ci < target.num_components; ++ci) {
-        auto const hSamp = static_cast<JDIMENSION>(target.comp_info[ci].h_samp_factor);
-        auto const vSamp = static_cast<JDIMENSION>(target.comp_info[ci].v_samp_factor);
+        ComponentBlocks const blocks = BlocksOf(source.comp_info[ci], IMcuOf(source), job.Part);
         arrays[ci] = (*target.mem->request_virt_barray)(reinterpret_cast<j_common_ptr>(&target), JPOOL_IMAGE, FALSE,
-            CeilDiv(job.Part.Width, iMcu.Width) * hSamp, CeilDiv(job.Part.Height, iMcu.Height) * vSamp, vSamp);
+            blocks.Wide, blocks.High, static_cast<JDIMENSION>(source.comp_info[ci].v_samp_factor));
     }
     jpeg_write_coefficients(&target, arrays.data());
     if (job.Source->Orientation != 1) {
@@ -207,11 +219,6 @@ QByteArray Transcode(OpenJpegDecompressor& source, Crop part)
         file = QByteArray(reinterpret_cast<char const*>(job.Written.Bytes), static_cast<qsizetype>(job.Written.Size));
     std::free(job.Written.Bytes);
     return file;
-}
-
-std::span<unsigned char const> Bytes(QByteArray const& data)
-{
-    return { reinterpret_cast<unsigned char const*>(data.constData()), static_cast<std::size_t>(data.size()) };
 }
 
 // The stored part a region of `width` x `height` of the upright picture is
@@ -252,12 +259,12 @@ QImage JpegCoefficients::Region(int32_t width, int32_t height) const
 {
     jpeg_decompress_struct const& cinfo = m_decompressor->Cinfo;
     QByteArray const part = Transcode(*m_decompressor, CropFor(cinfo, m_decompressor->Orientation, width, height));
-    return DecodeJpegRegion(Bytes(part.isEmpty() ? m_data : part), m_pixelFormat, width, height);
+    return DecodeJpegRegion(ByteSpan(part.isEmpty() ? m_data : part), m_pixelFormat, width, height);
 }
 
 QImage JpegCoefficients::Covering(int32_t width, int32_t height) const
 {
     jpeg_decompress_struct const& cinfo = m_decompressor->Cinfo;
     QByteArray const whole = Transcode(*m_decompressor, { 0, 0, cinfo.image_width, cinfo.image_height });
-    return DecodeJpegCovering(Bytes(whole.isEmpty() ? m_data : whole), m_pixelFormat, width, height);
+    return DecodeJpegCovering(ByteSpan(whole.isEmpty() ? m_data : whole), m_pixelFormat, width, height);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/graphics/Exception.h"
 #include "platform/graphics/LargePages.h"
+#include "platform/graphics/formats/ByteSpan.h"
 #include "platform/graphics/formats/ExifOrientation.h"
 #include "platform/graphics/formats/JpegCoefficients.h"
 #include "platform/graphics/formats/OpenJpegDecompressor.h"
@@ -501,7 +502,7 @@ CoveringDecode DecodeJpegCoveringKeepingCoefficients(QByteArray const& data, TJP
     job.CoverWidth = static_cast<uint32_t>(std::max(width, 0));
     job.CoverHeight = static_cast<uint32_t>(std::max(height, 0));
     job.Keep = open.get();
-    QImage picture = Decode({ reinterpret_cast<unsigned char const*>(data.constData()), static_cast<std::size_t>(data.size()) }, pixelFormat, job);
+    QImage picture = Decode(ByteSpan(data), pixelFormat, job);
     if (!job.Kept)
         return { std::move(picture), nullptr };
     return { std::move(picture), std::make_shared<JpegCoefficients const>(std::move(open), data, pixelFormat) };

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/graphics/formats/ByteSpan.h"
 #include "platform/graphics/formats/ExifOrientation.h"
 
 #include "platform/testing/JpegFixtures.h"
@@ -12,7 +13,7 @@ namespace {
 
 int OrientationOf(QByteArray const& block)
 {
-    return ExifOrientation({ reinterpret_cast<unsigned char const*>(block.constData()), static_cast<std::size_t>(block.size()) });
+    return ExifOrientation(ByteSpan(block));
 }
 
 // Offsets into ExifBlock's bytes: the TIFF header follows the six bytes of

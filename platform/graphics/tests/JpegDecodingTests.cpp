@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/graphics/formats/ByteSpan.h"
 #include "platform/graphics/formats/JpegDecoding.h"
 
 #include "platform/testing/JpegFixtures.h"
@@ -25,7 +26,7 @@ QImage Texture(int width, int height)
 
 QImage Decode(QByteArray const& jpeg, TJPEGPixelFormat format = TJPEGPixelFormat::jf24Bit)
 {
-    std::span const bytes { reinterpret_cast<unsigned char const*>(jpeg.constData()), static_cast<std::size_t>(jpeg.size()) };
+    std::span const bytes = ByteSpan(jpeg);
     return DecodeJpeg(bytes, format);
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/graphics/formats/ByteSpan.h"
 #include "platform/graphics/formats/JpegCoefficients.h"
 #include "platform/graphics/formats/JpegDecoding.h"
 
@@ -30,11 +31,6 @@ QImage Photo()
         }
     }
     return image;
-}
-
-std::span<unsigned char const> Bytes(QByteArray const& data)
-{
-    return { reinterpret_cast<unsigned char const*>(data.constData()), static_cast<std::size_t>(data.size()) };
 }
 
 struct File {
@@ -131,10 +127,10 @@ TEST(DecodeJpegRegion, givesTheSamePixelsAsTheWholePicture)
     for (File const& file : Files()) {
         for (int orientation = 1; orientation <= 8; ++orientation) {
             QByteArray const data = WithApp1(file.Data, ExifBlock(orientation, orientation % 2 == 0));
-            QImage const whole = DecodeJpeg(Bytes(data), file.PixelFormat);
+            QImage const whole = DecodeJpeg(ByteSpan(data), file.PixelFormat);
             for (QSize const region : Regions(whole.width(), whole.height())) {
                 SCOPED_TRACE(CaseName(file, orientation, region));
-                ExpectCornerOf(whole, DecodeJpegRegion(Bytes(data), file.PixelFormat, region.width(), region.height()), region);
+                ExpectCornerOf(whole, DecodeJpegRegion(ByteSpan(data), file.PixelFormat, region.width(), region.height()), region);
             }
         }
     }
@@ -150,14 +146,14 @@ TEST(JpegCoefficients, giveTheSamePixelsAsTheFile)
             SCOPED_TRACE(file.Name + ", orientation " + std::to_string(orientation));
             QByteArray const data = WithApp1(file.Data, ExifBlock(orientation, orientation % 2 == 0));
             CoveringDecode const reduced = DecodeJpegCoveringKeepingCoefficients(data, file.PixelFormat, 60, 40);
-            QImage const small = DecodeJpegCovering(Bytes(data), file.PixelFormat, 60, 40);
+            QImage const small = DecodeJpegCovering(ByteSpan(data), file.PixelFormat, 60, 40);
             ExpectCornerOf(small, reduced.Picture, small.size());
             ASSERT_EQ(reduced.Coefficients != nullptr, file.KeepsCoefficients);
             if (!reduced.Coefficients)
                 continue;
-            QImage const larger = DecodeJpegCovering(Bytes(data), file.PixelFormat, 150, 100);
+            QImage const larger = DecodeJpegCovering(ByteSpan(data), file.PixelFormat, 150, 100);
             ExpectCornerOf(larger, reduced.Coefficients->Covering(150, 100), larger.size());
-            QImage const whole = DecodeJpeg(Bytes(data), file.PixelFormat);
+            QImage const whole = DecodeJpeg(ByteSpan(data), file.PixelFormat);
             for (QSize const region : Regions(whole.width(), whole.height())) {
                 SCOPED_TRACE(CaseName(file, orientation, region));
                 ExpectCornerOf(whole, reduced.Coefficients->Region(region.width(), region.height()), region);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/graphics/TJPEGImage.h"
+#include "platform/graphics/formats/ByteSpan.h"
 
 #include "platform/testing/FailureText.h"
 #include "platform/testing/JpegFixtures.h"
@@ -149,7 +150,7 @@ TEST(TJPEGImage, progressiveFilesWithEndlessScansAreRefused)
 TEST(DecodeJpeg, refusesAPictureAboveTheBoundBeforeAllocatingIt)
 {
     QByteArray const huge = WithDeclaredSize(EncodeJpeg(QuartersPicture(), JpegKind::Baseline), 65000, 65000);
-    std::span const bytes { reinterpret_cast<unsigned char const*>(huge.constData()), static_cast<std::size_t>(huge.size()) };
+    std::span const bytes = ByteSpan(huge);
 
     EXPECT_EQ(FailureText([&] { DecodeJpeg(bytes, TJPEGPixelFormat::jf24Bit); }), "Picture is too large (65000x65000 pixels)");
 }
@@ -166,7 +167,7 @@ TEST_P(TJPEGImageOfKind, aBitmapFilledForAPreviewDecodesOnlyWhatIsAskedOf)
 {
     PictureDir dir;
     QByteArray const file = EncodeJpeg(CoordinatePicture(300, 200), GetParam());
-    std::span const bytes { reinterpret_cast<unsigned char const*>(file.constData()), static_cast<std::size_t>(file.size()) };
+    std::span const bytes = ByteSpan(file);
     QImage const whole = DecodeJpeg(bytes, TJPEGPixelFormat::jf24Bit);
     struct Case {
         QSize Preview;

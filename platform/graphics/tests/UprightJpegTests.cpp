@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/graphics/TJPEGImage.h"
+#include "platform/graphics/formats/ByteSpan.h"
 #include "platform/graphics/formats/JpegDecoding.h"
 
 #include "platform/testing/FailureText.h"
@@ -21,11 +22,6 @@
 #include <jerror.h>
 
 namespace {
-
-std::span<unsigned char const> Bytes(QByteArray const& data)
-{
-    return { reinterpret_cast<unsigned char const*>(data.constData()), static_cast<std::size_t>(data.size()) };
-}
 
 // What a viewer shows of `stored` for an EXIF orientation, by Qt's own turns
 // and mirrors.
@@ -81,7 +77,7 @@ TEST(UprightJpeg, everyOrientationComesOutUprightOnBothPaths)
     for (JpegKind kind : { JpegKind::Baseline, JpegKind::Grayscale, JpegKind::AdobeCmyk }) {
         QByteArray const stored = EncodeJpeg(StoredPicture(), kind);
         for (TJPEGPixelFormat pixelFormat : { TJPEGPixelFormat::jf24Bit, TJPEGPixelFormat::jf8Bit }) {
-            QImage const plain = DecodeJpeg(Bytes(stored), pixelFormat);
+            QImage const plain = DecodeJpeg(ByteSpan(stored), pixelFormat);
             for (int orientation = 1; orientation <= 8; ++orientation) {
                 SCOPED_TRACE("kind " + std::to_string(static_cast<int>(kind)) + ", 8-bit " + std::to_string(pixelFormat == TJPEGPixelFormat::jf8Bit)
                     + ", orientation " + std::to_string(orientation));
@@ -105,7 +101,7 @@ TEST(UprightJpeg, theSizeForTheLabelsIsUpright)
 {
     QByteArray const stored = EncodeJpeg(StoredPicture(), JpegKind::Progressive);
     for (int orientation : { 1, 3, 6, 8 }) {
-        JpegHeader const header = ReadJpegHeader(Bytes(WithApp1(stored, ExifBlock(orientation, true))));
+        JpegHeader const header = ReadJpegHeader(ByteSpan(WithApp1(stored, ExifBlock(orientation, true))));
         bool const turned = orientation >= 5;
         EXPECT_EQ(header.Width, turned ? 300 : 151) << orientation;
         EXPECT_EQ(header.Height, turned ? 151 : 300) << orientation;
@@ -131,9 +127,9 @@ TEST(UprightJpeg, onlyTheFirstExifBlockCountsAndABrokenOneLoadsAsStored)
         { "broken byte order mark", WithApp1(stored, ExifBlock(6, true).replace(6, 2, "XX")), 1 },
         { "orientation 9", WithApp1(stored, ExifBlock(9, true)), 1 },
     };
-    QImage const plain = DecodeJpeg(Bytes(stored), TJPEGPixelFormat::jf24Bit);
+    QImage const plain = DecodeJpeg(ByteSpan(stored), TJPEGPixelFormat::jf24Bit);
     for (Case const& c : cases) {
-        QImage const decoded = DecodeJpeg(Bytes(c.File), TJPEGPixelFormat::jf24Bit);
+        QImage const decoded = DecodeJpeg(ByteSpan(c.File), TJPEGPixelFormat::jf24Bit);
         EXPECT_TRUE(decoded.convertToFormat(QImage::Format_RGB32) == Upright(plain, c.Orientation)) << c.Name;
     }
 }
@@ -141,11 +137,11 @@ TEST(UprightJpeg, onlyTheFirstExifBlockCountsAndABrokenOneLoadsAsStored)
 TEST(UprightJpeg, anOrientationHeldInAnyUnsignedIntegerTypeTurnsThePicture)
 {
     QByteArray const stored = EncodeJpeg(StoredPicture(), JpegKind::Baseline);
-    QImage const expected = Upright(DecodeJpeg(Bytes(stored), TJPEGPixelFormat::jf24Bit), 6);
+    QImage const expected = Upright(DecodeJpeg(ByteSpan(stored), TJPEGPixelFormat::jf24Bit), 6);
     for (NamedExifLayout const& layout : OrientationLayouts) {
         QByteArray const file = WithApp1(stored, ExifBlock(6, true, layout.Layout));
-        EXPECT_EQ(ReadJpegHeader(Bytes(file)).Width, 300) << layout.Name;
-        QImage const decoded = DecodeJpeg(Bytes(file), TJPEGPixelFormat::jf24Bit);
+        EXPECT_EQ(ReadJpegHeader(ByteSpan(file)).Width, 300) << layout.Name;
+        QImage const decoded = DecodeJpeg(ByteSpan(file), TJPEGPixelFormat::jf24Bit);
         EXPECT_TRUE(decoded.convertToFormat(QImage::Format_RGB32) == expected) << layout.Name;
     }
 }
