@@ -5,21 +5,25 @@
 #include <QLineEdit>
 #include <QTest>
 
-// Answers an open file dialog as a user does: types `path` into the file-name
-// field and presses Return, or cancels when `path` is empty. The dialog is
-// made active first, since the dialog clears the list selections its path
-// completion makes only while that field has the focus.
+// Types `path` into the file-name field of an active file dialog, as a user
+// does, replacing whatever the field held. The dialog clears the list
+// selections its path completion makes only while that field has the focus,
+// and leaves a name set by the program alone while it has.
+inline void TypeFileName(QFileDialog& dialog, QString const& path)
+{
+    auto* const name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, path);
+}
+
+// Answers an active file dialog as a user does: types `path` into the
+// file-name field and presses Return, or cancels when `path` is empty.
 inline void AnswerFileDialog(QWidget& window, QString const& path)
 {
     auto& dialog = dynamic_cast<QFileDialog&>(window);
     if (path.isEmpty())
         return dialog.reject();
-    auto* const name = dialog.findChild<QLineEdit*>("fileNameEdit");
-    dialog.activateWindow();
-    if (!QTest::qWaitForWindowActive(&dialog))
-        return dialog.reject();
-    name->setFocus();
-    name->selectAll();
-    QTest::keyClicks(name, path);
-    QTest::keyClick(name, Qt::Key_Return);
+    TypeFileName(dialog, path);
+    QTest::keyClick(dialog.findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
 }

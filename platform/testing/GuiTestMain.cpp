@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/accessibility/AccessibleWidgets.h"
 #include "platform/testing/PrivateHome.h"
+#include "platform/testing/WindowsLeftBehind.h"
 
 #include <QApplication>
 
@@ -10,7 +11,8 @@
 // the accessible objects in place as the program has them. They never need a
 // real screen, so without a platform named they run offscreen; that also keeps
 // test discovery at build time from looking for a display. What the toolkit
-// keeps between runs (the file dialog's history) stays in a home of their own.
+// keeps between runs (the file dialog's history) stays in a home of their own,
+// and no test leaves a window, a pop-up or the focus for the next.
 int main(int argc, char** argv)
 {
     PrivateHome const home;
@@ -19,5 +21,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     InstallAccessibleWidgets();
     testing::InitGoogleTest(&argc, argv);
+    // Test ends reach the listeners last first, so what this one finds is
+    // printed with the test's result.
+    testing::UnitTest::GetInstance()->listeners().Append(new WindowsLeftBehind);
     return RUN_ALL_TESTS();
 }

@@ -22,6 +22,7 @@ TDrawGrid::TDrawGrid(QWidget* parent)
     // The grid paints every pixel itself from its buffer.
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Steps beyond the edge come at an even pace, never early.
+    m_dragTimer.setObjectName("dragStep");
     m_dragTimer.setTimerType(Qt::PreciseTimer);
     m_dragTimer.setInterval(DragStepMilliseconds);
     connect(&m_dragTimer, &QTimer::timeout, this, [this] { StepTowardPointer(); });

@@ -126,7 +126,8 @@ private:
     bool m_dragging = false;
     bool m_reporting = false;
     QPoint m_pointer;
-    QTimer m_dragTimer;
+    // A child of the grid named "dragStep", so that a test can wait for its steps.
+    QTimer m_dragTimer { this };
     int m_wheelRemainder = 0;
 
     // Cells are drawn into this buffer and the buffer is copied to the screen,

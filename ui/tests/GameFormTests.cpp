@@ -76,7 +76,7 @@ protected:
     // window is closed afterwards unless `play` closed it.
     void PlayAGame(std::function<void()> play)
     {
-        OnNextModalWindow([&](QWidget& window) {
+        ModalWindowAnswer const answer([&](QWidget& window) {
             play();
             window.close();
         });

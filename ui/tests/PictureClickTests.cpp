@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <ostream>
 
 namespace {
 
@@ -32,14 +33,14 @@ protected:
     // cancels it when `path` is empty.
     static void ClickPictureAndChoose(QString const& path)
     {
-        OnNextModalWindow([path](QWidget& window) { AnswerFileDialog(window, path); });
+        ModalWindowAnswer const answer([path](QWidget& window) { AnswerFileDialog(window, path); });
         QTest::mouseClick(StartForm->SelectedImage, Qt::LeftButton);
     }
 
     // Presses Start, runs `look` in the game window it opens, then closes it.
     static void PressStartAndLook(std::function<void()> const& look)
     {
-        OnNextModalWindow([&look](QWidget& window) {
+        ModalWindowAnswer const answer([&look](QWidget& window) {
             look();
             window.close();
         });
@@ -105,11 +106,13 @@ TEST_F(PictureClick, ofAPhotoTakenUprightShowsItUprightWithItsUprightSize)
 
 // The keyboard's and a screen reader's ways to the picture do what a click
 // does. The keys go through the window, as the window system delivers them;
-// the dialog is answered directly, since typing into it is tested above.
+// the dialog is answered as after a click.
 struct OtherWayCase {
     char const* Name;
     std::function<void()> Choose;
 };
+
+void PrintTo(OtherWayCase const& way, std::ostream* out) { *out << way.Name; }
 
 class PictureChosenAnotherWay : public PictureClick, public testing::WithParamInterface<OtherWayCase> { };
 
@@ -117,11 +120,7 @@ TEST_P(PictureChosenAnotherWay, loadsThePictureAsAClickDoes)
 {
     StartForm->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(StartForm));
-    OnNextModalWindow([this](QWidget& window) {
-        auto& dialog = dynamic_cast<QFileDialog&>(window);
-        dialog.selectFile(PicturePath());
-        static_cast<QDialog&>(dialog).accept();
-    });
+    ModalWindowAnswer const answer([this](QWidget& window) { AnswerFileDialog(window, PicturePath()); });
 
     GetParam().Choose();
 
@@ -215,7 +214,7 @@ TEST_F(PictureClick, thenStartOpensTheGameWindowModallyUntilItCloses)
     StartForm->show();
     ClickPictureAndChoose(PicturePath());
     QWidget* opened = nullptr;
-    OnNextModalWindow([&](QWidget& window) {
+    ModalWindowAnswer const answer([&](QWidget& window) {
         opened = &window;
         window.close();
     });

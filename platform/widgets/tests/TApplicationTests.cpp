@@ -81,7 +81,7 @@ TEST_P(MessageBoxOnScreen, isTitledWithTheApplicationTitleAndHasOneOkButton)
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString text;
     qsizetype buttons = 0;
-    OnNextModalWindow([&](QWidget& window) {
+    ModalWindowAnswer const answer([&](QWidget& window) {
         auto& box = dynamic_cast<QMessageBox&>(window);
         title = box.windowTitle();
         icon = box.icon();
@@ -120,10 +120,12 @@ TEST(MessageBox, belongsToTheWindowThatOpenedItAndOffersOnlyAClosingButton)
         flags = box.windowFlags();
         dynamic_cast<QMessageBox&>(box).button(QMessageBox::Ok)->click();
     };
-    OnNextModalWindow(answerBox);
-    ShowMessage("from the main form");
-    OnNextModalWindow([&](QWidget& window) {
-        OnNextModalWindow(answerBox);
+    {
+        ModalWindowAnswer const answer(answerBox);
+        ShowMessage("from the main form");
+    }
+    ModalWindowAnswer const answer([&](QWidget& window) {
+        ModalWindowAnswer const inner(answerBox);
         ShowMessage("from the modal form");
         window.close();
     });

@@ -78,6 +78,24 @@ protected:
         m_clock.start();
     }
 
+    // The timer of the steps taken while the pointer is dragged beyond the board.
+    QTimer& DragStep() { return *m_grid.findChild<QTimer*>("dragStep"); }
+
+    // Waits for `count` more steps of a drag beyond the board, whether or not
+    // they move, so that a step that must not move had its chance to.
+    void WaitForDragSteps(int count)
+    {
+        int steps = 0;
+        // After the grid's own handler: each counted step has been taken.
+        QMetaObject::Connection const counting = QObject::connect(&DragStep(), &QTimer::timeout, [&] { ++steps; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return steps >= count; }, HangMilliseconds))
+            << "the steps stopped after " << steps;
+        QObject::disconnect(counting);
+    }
+
+    // Only a hang takes this long: steps come every 60 ms.
+    static constexpr int HangMilliseconds = 20'000;
+
     // Makes (col, row) the current cell by clicking it, then forgets that report.
     void StartAt(Cell cell)
     {
@@ -242,8 +260,7 @@ TEST_P(GridDragBeyondTheEdge, stepsOneCellAtATimeTowardThePointer)
 
     DragTo(m_grid, c.Pointer);
     EXPECT_TRUE(m_reports.empty()) << "the first step waits for the timer";
-    (void)QTest::qWaitFor([&] { return m_reports.size() >= c.Expected.size(); }, 2000);
-    QTest::qWait(3 * TDrawGrid::DragStepMilliseconds);
+    WaitForDragSteps(static_cast<int>(c.Expected.size()) + 2);
 
     EXPECT_EQ(m_reports, c.Expected);
 }
@@ -285,8 +302,7 @@ TEST_F(GridTest, releasingBeyondTheEdgeStopsTheSteps)
     ReleaseAt(m_grid, { 70, 15 });
     m_reports.clear();
 
-    QTest::qWait(3 * TDrawGrid::DragStepMilliseconds);
-
+    EXPECT_FALSE(DragStep().isActive());
     EXPECT_EQ(m_reports, Reports {});
 }
 
@@ -295,11 +311,11 @@ TEST_F(GridTest, draggingBackOntoTheBoardReportsTheCellUnderThePointer)
     StartAt(Middle);
     PressAt(m_grid, Inside(2, 1));
     DragTo(m_grid, { 70, 15 });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_reports.size() >= 3; }, 2000));
+    WaitForDragSteps(2);
     DragTo(m_grid, Inside(4, 1)); // the current cell already: nothing new
     DragTo(m_grid, Inside(1, 2));
-    QTest::qWait(2 * TDrawGrid::DragStepMilliseconds);
 
+    EXPECT_FALSE(DragStep().isActive()) << "no step comes once the pointer is back";
     EXPECT_EQ(m_reports, (Reports { { 2, 1 }, { 3, 1 }, { 4, 1 }, { 1, 2 } }));
 }
 
@@ -418,5 +434,5 @@ TEST_F(GridTest, eachRepaintDrawsEveryCellIntoItsOwnSquare)
 
     drawn.clear();
     m_grid.Invalidate();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn.size() == static_cast<std::size_t>(Cols * Rows); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn.size() == static_cast<std::size_t>(Cols * Rows); }));
 }

@@ -146,7 +146,7 @@ TEST(ModalForm, blocksTheOtherWindowsAndBelongsToItsOwnerUntilClosedThenReturns)
     QWidget* blocking = nullptr;
     QWindow* modalOwner = nullptr;
     QWidget* boxOwner = nullptr;
-    OnNextModalWindow([&](QWidget& window) {
+    ModalWindowAnswer const answer([&](QWidget& window) {
         blocking = QApplication::activeModalWidget();
         modalOwner = window.windowHandle()->transientParent();
         boxOwner = Application->ModalOwner();

@@ -118,7 +118,7 @@ TEST_F(ImageOfAProbe, showsAPictureThatFailsToDecodeAsOneErrorAfterThePaint)
     image.grab();
     image.grab();
     EXPECT_TRUE(application.Boxes.empty());
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !application.Boxes.empty(); }));
 
     EXPECT_EQ(application.Boxes, (std::vector<ShownBox> { { TMessageBoxIcon::Error, "JPEG error #3." } }));
 }

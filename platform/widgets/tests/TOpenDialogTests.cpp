@@ -31,7 +31,7 @@ protected:
 TEST_F(PictureDialog, offersTheFiltersInOrderAndReturnsFalseWhenCancelled)
 {
     QStringList filters;
-    OnNextModalWindow([&](QWidget& window) {
+    ModalWindowAnswer const answer([&](QWidget& window) {
         filters = dynamic_cast<QFileDialog&>(window).nameFilters();
         AnswerFileDialog(window, "");
     });
@@ -62,7 +62,7 @@ TEST_F(PictureDialog, addsTheDefaultExtensionOnlyToANameWithoutOneThatNamesNoFil
         QTemporaryDir directory;
         for (QString const& name : c.Existing)
             ASSERT_TRUE(QFile(directory.filePath(name)).open(QIODevice::WriteOnly));
-        OnNextModalWindow([&](QWidget& window) { AnswerFileDialog(window, directory.filePath(c.Typed)); });
+        ModalWindowAnswer const answer([&](QWidget& window) { AnswerFileDialog(window, directory.filePath(c.Typed)); });
 
         ASSERT_TRUE(dialog.Execute()) << c.Typed.toStdString();
 
@@ -97,15 +97,15 @@ TEST_F(PictureDialog, closesItsPopUpsBeforeItHidesAndBelongsToTheWindowThatOpene
     QTemporaryDir directory;
     QWidget* parent = nullptr;
     PopupAtHide watcher;
-    OnNextModalWindow([&](QWidget& window) {
+    ModalWindowAnswer const answer([&](QWidget& window) {
         auto& fileDialog = dynamic_cast<QFileDialog&>(window);
         parent = fileDialog.parentWidget();
+        TypeFileName(fileDialog, directory.filePath("holiday.jpg"));
         auto* const completions = new QMenu(&fileDialog);
         completions->addAction("holiday.jpg");
         completions->popup(fileDialog.mapToGlobal(QPoint(10, 10)));
         ASSERT_EQ(QApplication::activePopupWidget(), completions);
         fileDialog.installEventFilter(&watcher);
-        fileDialog.selectFile(directory.filePath("holiday.jpg"));
         static_cast<QDialog&>(fileDialog).accept();
     });
 
