@@ -39,7 +39,7 @@ QRgb* TImageList::TakeBlock(std::size_t pixels)
     Block& block = m_blocks[m_blocksUsed++];
     if (block.Capacity < pixels) {
         // Every pixel is written before it is drawn.
-        block.Pixels = TakeLargeBlock(pixels * sizeof(QRgb));
+        block.Pixels = TakeHugePageBlock(pixels * sizeof(QRgb));
         block.Capacity = pixels;
     }
     return reinterpret_cast<QRgb*>(block.Pixels.get());

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/graphics/LargePages.h"
+#include "platform/graphics/HugePages.h"
 #include "platform/graphics/TBitmap.h"
 #include "platform/graphics/TCanvas.h"
 
@@ -53,7 +53,7 @@ private:
     // copied in whole vector steps; a board's block of megabytes comes in huge
     // pages.
     struct Block {
-        LargeBlock Pixels;
+        HugePageBlock Pixels;
         std::size_t Capacity = 0;
     };
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/widgets/TDrawGrid.h"
 
-#include "platform/graphics/LargePages.h"
+#include "platform/graphics/HugePages.h"
 #include "platform/widgets/TApplication.h"
 
 #include <QKeyEvent>
@@ -101,7 +101,7 @@ void TDrawGrid::PrepareBuffer()
         return;
     // A board as large as the screen is megabytes of fresh memory, written
     // whole by its first paint.
-    m_buffer = TakeLargeImage(deviceSize.width(), deviceSize.height(), QImage::Format_RGB32);
+    m_buffer = TakeHugePageImage(deviceSize.width(), deviceSize.height(), QImage::Format_RGB32);
     m_buffer.setDevicePixelRatio(ratio);
     m_buffer.fill(palette().color(QPalette::Window));
     TPen const pen = m_canvas ? m_canvas->Pen : TPen {};

@@ -2,7 +2,7 @@
 #include "platform/graphics/formats/JpegDecoding.h"
 
 #include "platform/graphics/Exception.h"
-#include "platform/graphics/LargePages.h"
+#include "platform/graphics/HugePages.h"
 #include "platform/graphics/formats/ByteSpan.h"
 #include "platform/graphics/formats/ExifOrientation.h"
 #include "platform/graphics/formats/JpegCoefficients.h"
@@ -183,7 +183,7 @@ unsigned char* PrepareTarget(DecodeJob& job, jpeg_decompress_struct const& cinfo
     // written once, and comes in huge pages; a reduced picture is a few
     // megabytes at most, which rounding up to huge pages would only grow.
     bool const reduced = job.CoverWidth > 0 && job.CoverHeight > 0;
-    *job.Target = reduced ? QImage(width, height, format) : TakeLargeImage(width, height, format);
+    *job.Target = reduced ? QImage(width, height, format) : TakeHugePageImage(width, height, format);
     if (job.Target->isNull()) {
         job.Outcome = Failure::OutOfMemory;
         return nullptr;
