@@ -35,8 +35,7 @@ TImage& ShownPictureArea()
 // area's first paint of the new picture.
 void LoadAndShow(TImage& area, std::string const& fileName)
 {
-    StartForm->JpegImage->PreviewSize = area.DeviceSize();
-    LoadPictureFile(fileName, area.Picture(), *StartForm->JpegImage);
+    LoadPictureFile(fileName, area.Picture(), *StartForm->JpegImage, { area.DeviceSize(), StartForm->BoardScreen() });
     area.repaint();
 }
 
@@ -69,7 +68,7 @@ void FirstPaint(benchmark::State& state, std::string const& fileName)
     try {
         PeakMemory const loading;
         auto const start = std::chrono::steady_clock::now();
-        LoadPictureFile(fileName, area.Picture(), *StartForm->JpegImage);
+        LoadPictureFile(fileName, area.Picture(), *StartForm->JpegImage, {});
         state.counters["load_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         state.counters["load_peak_MB"] = loading.MegabytesAbove();
     } catch (Exception const& error) {

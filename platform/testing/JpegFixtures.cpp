@@ -174,6 +174,15 @@ QByteArray WithoutQuantizationTables(QByteArray const& jpeg)
     return result;
 }
 
+QByteArray WithQuantizationTableRedefinedAfterFirstScan(QByteArray const& jpeg)
+{
+    qsizetype const secondScan = jpeg.indexOf("\xFF\xDA", jpeg.indexOf("\xFF\xDA") + 2);
+    // Table 0, 8-bit, every step 1: no table an encoder at quality 95 makes.
+    QByteArray table("\xFF\xDB\x00\x43\x00", 5);
+    table += QByteArray(64, '\x01');
+    return jpeg.left(secondScan) + table + jpeg.mid(secondScan);
+}
+
 QImage ReferenceDecode(QByteArray const& jpeg, ReferenceSettings settings)
 {
     jpeg_decompress_struct cinfo;

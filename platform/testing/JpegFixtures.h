@@ -52,6 +52,12 @@ QByteArray WithDeclaredSize(QByteArray const& jpeg, int width, int height);
 // decoding its pixels fails.
 QByteArray WithoutQuantizationTables(QByteArray const& jpeg);
 
+// A progressive file with quantization table 0 redefined between its first
+// two scans. The decoder keeps each component's table from the component's
+// first scan, so the pixels are the same; the library cannot write such a
+// file's coefficients again, having only the table as last defined.
+QByteArray WithQuantizationTableRedefinedAfterFirstScan(QByteArray const& jpeg);
+
 // How the reference decoder runs libjpeg, by default as the game promises.
 struct ReferenceSettings {
     bool AccurateDct = true; // the accurate integer inverse DCT, else the fast one

@@ -20,3 +20,6 @@ int ExifOrientation(std::span<unsigned char const> app1);
 // Whether an APP1 body is an EXIF block at all (it starts "Exif\0\0"), so
 // that the first such block is the one read, whatever else shares its marker.
 bool IsExifBlock(std::span<unsigned char const> app1);
+
+// The JPEG marker an EXIF block is stored in: APP1.
+inline constexpr int ExifJpegMarker = 0xE1;
