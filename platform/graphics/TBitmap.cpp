@@ -59,7 +59,7 @@ QImage::Format StorageFormat(TPixelFormat pixelFormat)
 // only the rectangle is. Below 8 bits per pixel the view starts at the byte
 // holding the first pixel, a few pixels to its left; the returned rectangle
 // says where the wanted pixels are.
-std::pair<QImage, TRect> RegionAs32Bit(QImage const& image, TRect rect)
+std::pair<QImage, TRect> RectAs32Bit(QImage const& image, TRect rect)
 {
     int64_t const firstBit = int64_t { rect.Left } * image.depth();
     int32_t const lead = static_cast<int32_t>(firstBit % 8 / image.depth());
@@ -203,7 +203,7 @@ void TBitmap::CopyRect(TRect dest, TBitmap const& source, TRect sourceRect)
         canvas.CopyRect(to, from, inside);
         return;
     }
-    auto const [converted, where] = RegionAs32Bit(from, inside);
+    auto const [converted, where] = RectAs32Bit(from, inside);
     canvas.CopyRect(to, converted, where);
 }
 

@@ -146,7 +146,7 @@ TEST(DecodeJpegCorner, givesTheSamePixelsAsTheWholePicture)
 // blocks end inside it on the sides away from the upright top left.
 TEST(DecodeJpegToShow, keepsTheCoefficientsOfTheCornerOfACompleteProgressiveFile)
 {
-    QSize const kept(250, 170);
+    QSize const kept(250, 250);
     for (File const& file : Files()) {
         for (int orientation = 1; orientation <= 8; ++orientation) {
             SCOPED_TRACE(file.Name + ", orientation " + std::to_string(orientation));
@@ -159,7 +159,7 @@ TEST(DecodeJpegToShow, keepsTheCoefficientsOfTheCornerOfACompleteProgressiveFile
                 continue;
             ASSERT_EQ(decoded.Corner.Size, kept);
             QImage const whole = DecodeJpeg(ByteSpan(data), file.PixelFormat);
-            for (QSize const corner : Corners(kept.width(), kept.height())) {
+            for (QSize const corner : Corners(whole.width(), whole.height())) {
                 if (corner.width() > kept.width() || corner.height() > kept.height())
                     continue;
                 SCOPED_TRACE(CaseName(file, orientation, corner));

@@ -6,12 +6,19 @@
 
 #include "platform/testing/JpegFixtures.h"
 #include "platform/testing/PictureFiles.h"
+#include "platform/testing/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -161,4 +168,63 @@ TEST(TBitmapState, thePreviewIsTheFileDecodedForTheSizeAskedFor)
             EXPECT_EQ(preview.Whole, QSize(bitmap.Width(), bitmap.Height()));
         }
     }
+}
+
+namespace {
+
+// The address space the process holds now, from the kernel's own count.
+std::size_t AddressSpaceInUse()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmSize:"))
+            return std::stoull(line.substr(7)) * 1024;
+    }
+    return 0;
+}
+
+// Loads the photo at `path` for the picture area, deals its largest corner and
+// decodes it whole, with `budget` bytes of address space beyond what the file
+// read takes. Returns 0 when all that succeeds.
+int LoadDealAndDecodeWithin(std::string const& path, std::size_t budget)
+{
+    TJPEGImage image;
+    image.LoadFromFile(path);
+    rlimit const limit { AddressSpaceInUse() + budget, RLIM_INFINITY };
+    setrlimit(RLIMIT_AS, &limit);
+    try {
+        TBitmap bitmap;
+        image.AssignTo(bitmap, { Preview, Screen });
+        QImage const corner = bitmap.Corner(Screen.width(), Screen.height());
+        QImage const whole = bitmap.Image();
+        return corner.width() == Screen.width() && whole.width() == bitmap.Width() ? 0 : 2;
+    } catch (std::exception const& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+}
+
+}
+
+// A progressive CMYK photo whose corner the library cannot write again (a
+// table redefined between scans) loads, deals and decodes whole within the
+// address space a whole decode at load takes: the whole picture's
+// coefficients, two bytes for each of a pixel's four samples, and its 24-bit
+// pixels, with a little to spare; never the coefficients twice over.
+TEST(TBitmapStateDeathTest, aPictureThatLoadsDealsWithinTheMemoryOfAWholeDecode)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than this test allows";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr int Side = 2048;
+    QByteArray const file = WithQuantizationTableRedefinedAfterFirstScan(
+        EncodeJpeg(CoordinatePicture(Side, Side), JpegKind::AdobeCmyk, { .Progressive = true }));
+    std::size_t const coefficients = std::size_t { Side } * Side * 4 * 2;
+    std::size_t const pixels = std::size_t { Side } * Side * 3;
+    PictureDir dir;
+    std::string const path = dir.Write("photo.jpg", file);
+
+    EXPECT_EXIT(std::exit(LoadDealAndDecodeWithin(path, (coefficients + pixels) * 5 / 4)), testing::ExitedWithCode(0), "");
 }
