@@ -46,8 +46,10 @@ void Shown(benchmark::State& state, std::string const& fileName)
         // The first load is measured alone, so its memory is the picture's and
         // not also the previous picture's, still held while the next loads.
         PeakMemory const first;
+        HeldMemory const held;
         LoadAndShow(area, fileName);
         state.counters["peak_MB"] = first.MegabytesAbove();
+        state.counters["held_MB"] = held.Megabytes();
         area.Picture().Assign(TBitmap());
         double const start = ProcessorSeconds();
         for (auto _ : state)
