@@ -229,6 +229,12 @@ std::vector<NamedExifLayout> const OrientationLayouts {
     { "three SHORTs, after the directory", { 3, 3 } },
     { "one LONG", { 4, 1 } },
     { "two LONGs, after the directory", { 4, 2 } },
+    { "one SBYTE", { 6, 1 } },
+    { "five SBYTEs, after the directory", { 6, 5 } },
+    { "one SSHORT", { 8, 1 } },
+    { "three SSHORTs, after the directory", { 8, 3 } },
+    { "one SLONG", { 9, 1 } },
+    { "two SLONGs, after the directory", { 9, 2 } },
 };
 
 QByteArray ExifBlock(int orientation, bool bigEndian, ExifValueLayout layout)
@@ -242,7 +248,7 @@ QByteArray ExifBlock(int orientation, bool bigEndian, ExifValueLayout layout)
     // Image width, a SHORT held in the entry.
     number(0x0100, 2), number(3, 2), number(1, 4), number(40, 2), number(0, 2);
     // Orientation, its values held in the entry when they fit in four bytes.
-    int const width = layout.Type == 1 ? 1 : layout.Type == 4 ? 4 : 2;
+    int const width = layout.Type == 1 || layout.Type == 6 ? 1 : layout.Type == 4 || layout.Type == 9 ? 4 : 2;
     QByteArray values;
     for (uint32_t i = 0; i < layout.Count; ++i)
         AppendNumber(values, static_cast<uint32_t>(orientation), width, bigEndian);
