@@ -8,11 +8,9 @@
 #include "platform/testing/QtPrinters.h"
 #include "platform/testing/RefuseNextLargeBlock.h"
 #include "platform/testing/TestApplication.h"
-#include "platform/widgets/ErrorBoxText.h"
 
 #include <gtest/gtest.h>
 
-#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -411,7 +409,7 @@ TEST_F(GameWindow, aDealRefusedMemoryOpensOnAnEmptyBoardThatNoChoiceCompletes)
     }
 
     ASSERT_TRUE(refused) << "the deal asked for no block of a megabyte or more";
-    EXPECT_EQ(m_messages, (std::vector<ShownMessage> { { ErrorBoxText(std::bad_alloc().what()), "Осталось: 0" } }));
+    EXPECT_EQ(m_messages, (std::vector<ShownMessage> { { "Not enough memory.", "Осталось: 0" } }));
     EXPECT_TRUE(opened) << "the window opens all the same";
     EXPECT_EQ(caption, "Осталось: 0");
     EXPECT_EQ(captionAfterChoices, "Осталось: 0");
