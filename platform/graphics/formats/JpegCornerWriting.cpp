@@ -99,9 +99,22 @@ ComponentBlocks BlocksOf(jpeg_decompress_struct const& source, int ci, JpegCorne
         CeilDiv(part.Height(), iMcuHeight) * vSamp };
 }
 
+// Refuses, as the library refuses, a part whose blocks the new file cannot
+// hold.
+void CheckBlocks(jpeg_decompress_struct& source, jvirt_barray_ptr const* from, JpegCornerBlocks part)
+{
+    for (int ci = 0; ci < source.num_components; ++ci) {
+        ComponentBlocks const blocks = BlocksOf(source, ci, part);
+        for (JDIMENSION row = 0; row < blocks.High; ++row) {
+            JBLOCKARRAY const sourceRow = (*source.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&source), from[ci], blocks.Top + row, 1, FALSE);
+            if (!std::all_of(sourceRow[0] + blocks.Left, sourceRow[0] + blocks.Left + blocks.Wide, FitsBaselineCoding))
+                ERREXIT(&source, JERR_BAD_DCT_COEF);
+        }
+    }
+}
+
 // Copies the part's blocks of every component from the source's arrays into
-// the new file's; refuses, as the library refuses, blocks the new file
-// cannot hold.
+// the new file's.
 void CopyBlocks(jpeg_decompress_struct& source, jvirt_barray_ptr const* from, jpeg_compress_struct& target,
     jvirt_barray_ptr const* to, JpegCornerBlocks part)
 {
@@ -111,8 +124,6 @@ void CopyBlocks(jpeg_decompress_struct& source, jvirt_barray_ptr const* from, jp
             JBLOCKARRAY const targetRow = (*target.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&target), to[ci], row, 1, TRUE);
             JBLOCKARRAY const sourceRow = (*source.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&source), from[ci], blocks.Top + row, 1, FALSE);
             std::memcpy(targetRow[0], sourceRow[0] + blocks.Left, blocks.Wide * sizeof(JBLOCK));
-            if (!std::all_of(targetRow[0], targetRow[0] + blocks.Wide, FitsBaselineCoding))
-                ERREXIT(&target, JERR_BAD_DCT_COEF);
         }
     }
 }
@@ -142,19 +153,26 @@ bool WriteJpegCorner(jpeg_decompress_struct& source, jvirt_barray_ptr const* coe
     jpeg_copy_critical_parameters(&source, &target);
     target.image_width = blocks.Width();
     target.image_height = blocks.Height();
-    // Whole iMCUs of blocks for each component, as the library stores them.
+    CheckBlocks(source, coefficients, blocks);
+    // Blocks from the picture's top left are written from the source's own
+    // arrays, as a cropping transcoder writes them: the encoder reads no
+    // block beyond the part's width and height, and no copy is made.
+    // Others are copied into whole iMCUs of blocks of the new file's own.
+    bool const inPlace = blocks.Left == 0 && blocks.Top == 0;
     std::array<jvirt_barray_ptr, MAX_COMPONENTS> arrays {};
     for (int ci = 0; ci < target.num_components; ++ci) {
         ComponentBlocks const part = BlocksOf(source, ci, blocks);
-        arrays[ci] = (*target.mem->request_virt_barray)(reinterpret_cast<j_common_ptr>(&target), JPOOL_IMAGE, FALSE,
-            part.Wide, part.High, static_cast<JDIMENSION>(source.comp_info[ci].v_samp_factor));
+        arrays[ci] = inPlace ? coefficients[ci]
+                             : (*target.mem->request_virt_barray)(reinterpret_cast<j_common_ptr>(&target), JPOOL_IMAGE, FALSE,
+                                 part.Wide, part.High, static_cast<JDIMENSION>(source.comp_info[ci].v_samp_factor));
     }
     jpeg_write_coefficients(&target, arrays.data());
     if (orientation != 1) {
         std::array<JOCTET, 32> const exif = ExifBlockOf(orientation);
         jpeg_write_marker(&target, ExifJpegMarker, exif.data(), exif.size());
     }
-    CopyBlocks(source, coefficients, target, arrays.data(), blocks);
+    if (!inPlace)
+        CopyBlocks(source, coefficients, target, arrays.data(), blocks);
     jpeg_finish_compress(&target);
     jpeg_destroy_compress(&target);
     source.err = sourceErrors;
