@@ -7,7 +7,7 @@
 // While one of these lives, the next aligned array allocation of at least
 // `bytes` bytes throws std::bad_alloc, as an exhausted system refuses it; only
 // that one is refused. Large blocks of pixels (a board's tiles, decoded
-// pictures) are such allocations (TakeLargeBlock). The test program's aligned
+// pictures) are such allocations (TakeHugePageBlock). The test program's aligned
 // array allocations are the replacements made beside this class, which take
 // the memory from the C library as the standard library's own do.
 class RefuseNextLargeBlock {
