@@ -316,14 +316,15 @@ void EndToEndGame::ClickBlockedStartWindow()
     // a file dialog opened by the click before it would be listed.
     std::uint64_t const start = m_startWindow.Id;
     std::uint64_t const game = m_gameWindow.Id;
-    m_remaining = SwapFirstHome(WaitForBoard(m_dealt, std::nullopt), m_dealt, [&] {
+    auto const onlyTheTwo = [&] {
         std::vector<TopWindow> const windows = ProgramWindows();
         bool const others = std::any_of(windows.begin(), windows.end(), [&](TopWindow const& window) {
             return window.Id != start && window.Id != game;
         });
         if (others)
             throw EndToEndFailure("the start window took a click while the game window was open: " + Describe(windows));
-    });
+    };
+    m_remaining = SwapFirstHome(WaitForBoard(m_dealt, std::nullopt, onlyTheTwo), m_dealt, onlyTheTwo);
 }
 
 void EndToEndGame::SwapUntilCompletionMessage()
