@@ -60,6 +60,8 @@ std::filesystem::path WaylandDesktop::Reachable(std::filesystem::path const& tre
 std::unique_ptr<ChildProcess> WaylandDesktop::Launch(std::string const& program, std::vector<std::string> const& arguments,
     QProcessEnvironment environment, std::string const& logPath)
 {
+    if (m_session->User() && environment.contains("LSAN_OPTIONS"))
+        environment.insert("LSAN_OPTIONS", ReachableSuppressions(environment.value("LSAN_OPTIONS")));
     return std::make_unique<ChildProcess>(program, arguments, m_session->ProgramEnvironment(std::move(environment)), logPath,
         ChildProcess::Output::ToLog, m_session->User());
 }
@@ -67,6 +69,19 @@ std::unique_ptr<ChildProcess> WaylandDesktop::Launch(std::string const& program,
 std::string WaylandDesktop::EntryClass(DesktopEntry const& entry) const
 {
     return entry.Name;
+}
+
+QString WaylandDesktop::ReachableSuppressions(QString const& options)
+{
+    QStringList items = options.split(':', Qt::SkipEmptyParts);
+    for (QString& item : items) {
+        if (!item.startsWith("suppressions="))
+            continue;
+        std::filesystem::path const copy = m_session->Folder() / "leak-suppressions";
+        std::filesystem::copy_file(item.mid(13).toStdString(), copy, std::filesystem::copy_options::overwrite_existing);
+        item = "suppressions=" + QString::fromStdString(copy.string());
+    }
+    return items.join(':');
 }
 
 QRect WaylandDesktop::Screen()

@@ -54,6 +54,10 @@ private:
     // Waits until the seat lists a pointer and a keyboard, so that a program
     // started afterwards finds both.
     void WaitForInputDevices();
+    // The leak checker's `options` (LSAN_OPTIONS) with its suppressions
+    // file copied where the session's account reads it: a sanitizer build's
+    // program reads the file itself as it ends, and fails when it cannot.
+    QString ReachableSuppressions(QString const& options);
     // The window tree's node of container `id`; empty when it is gone.
     QJsonObject Node(std::uint64_t id);
 
