@@ -201,10 +201,11 @@ void EndToEndGame::TypePicturePath()
     // takes the keyboard (the name field's completions, under Wayland), keys
     // sent while it opens would be lost.
     for (char const character : m_picturePath.string()) {
-        QImage const before = Grab(dialog.Geometry);
+        QRect const area = Now(dialog).Geometry;
+        QImage const before = Grab(area);
         m_desktop->Type(std::string(1, character));
         WaitFor("the file dialog to show the typed '" + std::string(1, character) + "'", [&](std::string&) {
-            return Grab(dialog.Geometry) != before ? std::optional(true) : std::nullopt;
+            return Grab(area) != before ? std::optional(true) : std::nullopt;
         });
     }
     m_desktop->Key("Return");
