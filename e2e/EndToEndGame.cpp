@@ -248,19 +248,24 @@ void EndToEndGame::ChooseTileSize()
     QImage const before = Grab(under);
     m_desktop->Click(Now(m_startWindow).Geometry.topLeft() + TileSizeArrow);
     int listed = 0;
+    QImage list;
     int const height = WaitFor("the tile-size list to drop down", [&](std::string& seen) -> std::optional<int> {
         // Drawn once the height is the same in two looks in a row.
-        int const rows = ChangedRowsFromTop(before, Grab(under));
+        list = Grab(under);
+        int const rows = ChangedRowsFromTop(before, list);
         seen = std::to_string(rows) + " rows changed under the box";
         bool const drawn = rows >= LeastListHeight && rows == listed;
         listed = rows;
         return drawn ? std::optional(rows) : std::nullopt;
     });
     m_desktop->Click({ box.center().x(), under.top() + (2 * TileSizeEntry + 1) * height / (2 * TileSizeEntries) });
+    // Closed once none of the list's rows shows any more. What was under the
+    // box before it dropped may not come back as it was: the file dialog
+    // stood there a moment ago.
     WaitFor("the tile-size list to close", [&](std::string& seen) -> std::optional<bool> {
-        int const rows = ChangedRowsFromTop(before, Grab(under));
-        seen = std::to_string(rows) + " rows changed under the box";
-        return rows == 0 ? std::optional(true) : std::nullopt;
+        int const rows = ChangedRowsFromTop(list, Grab(under));
+        seen = "the list's top " + std::to_string(height - rows) + " rows still show";
+        return rows >= height ? std::optional(true) : std::nullopt;
     });
 }
 
