@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/JpegFloor.h"
 
-#include "platform/graphics/formats/JpegJump.h"
+#include "platform/graphics/formats/JpegGuard.h"
 
 #include <array>
 #include <csetjmp>
@@ -56,9 +56,9 @@ void Decode(jpeg_decompress_struct& cinfo, Source source, bool streaming)
 bool Run(Source source, bool streaming)
 {
     jpeg_decompress_struct cinfo;
-    JpegJump errors;
-    cinfo.err = JumpOnJpegError(errors);
-    if (setjmp(errors.Return) != 0) {
+    JpegGuard guard;
+    cinfo.err = JpegErrors(guard);
+    if (setjmp(guard.Return) != 0) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }

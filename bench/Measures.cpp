@@ -2,6 +2,7 @@
 #include "bench/Measures.h"
 
 #include <ctime>
+#include <malloc.h>
 #include <fstream>
 
 namespace {
@@ -15,6 +16,14 @@ double StatusBytes(std::string const& field)
             return std::stod(line.substr(field.size() + 1)) * 1024;
     }
     return -1;
+}
+
+// Bytes the allocator has handed out and not had back, in its own heap and in
+// blocks mapped on their own.
+double AllocatedBytes()
+{
+    struct mallinfo2 const info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
 }
 
 }
@@ -39,6 +48,16 @@ PeakMemory::PeakMemory()
 double PeakMemory::MegabytesAbove() const
 {
     return (StatusBytes("VmHWM") - m_resident) / 1e6;
+}
+
+HeldMemory::HeldMemory()
+    : m_allocated(AllocatedBytes())
+{
+}
+
+double HeldMemory::Megabytes() const
+{
+    return (AllocatedBytes() - m_allocated) / 1e6;
 }
 
 std::string BaseName(std::string const& fileName)

@@ -39,5 +39,18 @@ private:
     double m_resident;
 };
 
+// The memory allocated from now on and not yet freed, as the allocator counts
+// it: resident memory would also count what was freed and kept for reuse.
+class HeldMemory {
+public:
+    HeldMemory();
+
+    // Millions of bytes allocated since the start and still held.
+    double Megabytes() const;
+
+private:
+    double m_allocated;
+};
+
 // The file's name without its folder.
 std::string BaseName(std::string const& fileName);

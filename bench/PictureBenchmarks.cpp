@@ -19,6 +19,8 @@
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -85,7 +87,7 @@ void Load(benchmark::State& state, std::string const& fileName)
         try {
             // The previous picture goes when the next is in, as in the game.
             TPicture picture;
-            LoadPictureFile(fileName, picture, jpegImage);
+            LoadPictureFile(fileName, picture, jpegImage, {});
             benchmark::DoNotOptimize(picture.Bitmap().Image().constBits());
         } catch (Exception const& error) {
             state.SkipWithError(error.what());
@@ -98,19 +100,20 @@ void Load(benchmark::State& state, std::string const& fileName)
 }
 
 // The picture of each file loaded once for all tile sizes: all its pixels
-// decoded, or, `forPictureArea`, as the game loads it for its picture area,
-// a photo still compressed.
-TBitmap const& LoadedBitmap(std::string const& fileName, bool forPictureArea = false)
+// decoded, or, given the screen it is played on, as the game loads it for its
+// picture area, a photo still compressed.
+TBitmap const& LoadedBitmap(std::string const& fileName, std::optional<Screen> playedOn = {})
 {
-    static std::map<std::pair<std::string, bool>, TBitmap> bitmaps;
-    if (auto const known = bitmaps.find({ fileName, forPictureArea }); known != bitmaps.end())
+    static std::map<std::tuple<std::string, int32_t, int32_t>, TBitmap> bitmaps;
+    std::tuple const key { fileName, playedOn ? playedOn->Width : 0, playedOn ? playedOn->Height : 0 };
+    if (auto const known = bitmaps.find(key); known != bitmaps.end())
         return known->second;
     TPicture picture;
     TJPEGImage jpegImage;
-    if (forPictureArea)
-        jpegImage.PreviewSize = PictureArea;
-    LoadPictureFile(fileName, picture, jpegImage);
-    return bitmaps.emplace(std::pair { fileName, forPictureArea }, picture.Bitmap()).first->second;
+    PictureShowing const whole;
+    PictureShowing const inPictureArea { PictureArea, playedOn ? QSize(playedOn->Width, playedOn->Height) : QSize() };
+    LoadPictureFile(fileName, picture, jpegImage, playedOn ? inPictureArea : whole);
+    return bitmaps.emplace(key, picture.Bitmap()).first->second;
 }
 
 struct BoardShape {
@@ -177,7 +180,7 @@ double TimeCuts(benchmark::State& state, std::string const& fileName, bool forPi
 {
     TBitmap const* source = nullptr;
     try {
-        source = &LoadedBitmap(fileName, forPictureArea);
+        source = &LoadedBitmap(fileName, forPictureArea ? std::optional(screen) : std::nullopt);
     } catch (Exception const& error) {
         state.SkipWithError(error.what());
         return 0;

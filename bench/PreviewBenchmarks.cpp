@@ -35,8 +35,7 @@ TImage& ShownPictureArea()
 // area's first paint of the new picture.
 void LoadAndShow(TImage& area, std::string const& fileName)
 {
-    StartForm->JpegImage->PreviewSize = area.DeviceSize();
-    LoadPictureFile(fileName, area.Picture(), *StartForm->JpegImage);
+    LoadPictureFile(fileName, area.Picture(), *StartForm->JpegImage, { area.DeviceSize(), StartForm->BoardScreen() });
     area.repaint();
 }
 
@@ -47,8 +46,10 @@ void Shown(benchmark::State& state, std::string const& fileName)
         // The first load is measured alone, so its memory is the picture's and
         // not also the previous picture's, still held while the next loads.
         PeakMemory const first;
+        HeldMemory const held;
         LoadAndShow(area, fileName);
         state.counters["peak_MB"] = first.MegabytesAbove();
+        state.counters["held_MB"] = held.Megabytes();
         area.Picture().Assign(TBitmap());
         double const start = ProcessorSeconds();
         for (auto _ : state)
@@ -69,7 +70,7 @@ void FirstPaint(benchmark::State& state, std::string const& fileName)
     try {
         PeakMemory const loading;
         auto const start = std::chrono::steady_clock::now();
-        LoadPictureFile(fileName, area.Picture(), *StartForm->JpegImage);
+        LoadPictureFile(fileName, area.Picture(), *StartForm->JpegImage, {});
         state.counters["load_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         state.counters["load_peak_MB"] = loading.MegabytesAbove();
     } catch (Exception const& error) {

@@ -56,6 +56,7 @@ void DealAndClose(PaintCounter const& boardPaints)
 void WholeDeal(benchmark::State& state, std::string const& fileName, int32_t tileSize, Screen screen)
 {
     OpenWindows();
+    StartForm->BoardScreen = [screen] { return QSize(screen.Width, screen.Height); };
     try {
         StartForm->OpenPicture(fileName);
     } catch (Exception const& error) {
@@ -64,7 +65,7 @@ void WholeDeal(benchmark::State& state, std::string const& fileName, int32_t til
     }
     BoardSizing& sizing = StartForm->Sizing;
     sizing.TileSize = tileSize;
-    sizing.UpdateBoardSize(screen.Width, screen.Height);
+    StartForm->UpdateBoardSize();
     PaintCounter const boardPaints(*GameForm->MorvaneGrid);
     // The window forgets the memory of the last board it dealt, as if it had
     // dealt none of this tile size before.

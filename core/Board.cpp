@@ -69,6 +69,14 @@ void Board::ClearSelection()
     SelRow = -1;
 }
 
+void Board::Clear()
+{
+    m_cols = 0;
+    m_rows = 0;
+    Remaining = 0;
+    ClearSelection();
+}
+
 void Board::Deal(int32_t boardCols, int32_t boardRows, RandomSource& random)
 {
     m_cols = boardCols;

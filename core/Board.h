@@ -55,6 +55,11 @@ public:
 
     void ClearSelection();
 
+    // Ends the game dealt last: until the next deal the board has no cells
+    // (IsOnBoard is false everywhere), nothing is selected and Remaining is 0.
+    // The tables keep their entries.
+    void Clear();
+
     // Starts a new game on the first boardCols x boardRows cells, whose home
     // tiles have just been placed: shuffles, counts the misplaced cells and
     // clears the selection, in that order.

@@ -4,7 +4,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/graphics/Exception.h"
 #include "platform/graphics/TBitmap.h"
-#include "platform/graphics/formats/JpegCoefficients.h"
+#include "platform/graphics/formats/ByteSpan.h"
 #include "platform/graphics/formats/JpegDecoding.h"
 #include "platform/graphics/formats/PictureLimits.h"
 
@@ -12,7 +12,6 @@
 #include <QImage>
 
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace {
@@ -43,40 +42,44 @@ void CheckDecoded(QImage const& image, JpegHeader const& header, TJPEGPixelForma
 
 // The decode for a preview reads the whole file, so it fails exactly where
 // the whole decode fails, with the same text, and otherwise covers its size;
-// keeping a progressive file's coefficients changes nothing of that. Returns
-// the coefficients kept, if any.
-std::shared_ptr<JpegCoefficients const> CheckReduced(std::span<uint8_t const> data, JpegHeader const& header, TJPEGPixelFormat pixelFormat, std::string const& failure)
+// keeping a progressive file's corner's coefficients changes nothing of
+// that. Returns the coefficients kept, if any.
+JpegCornerCoefficients CheckPreview(std::span<uint8_t const> data, JpegHeader const& header, TJPEGPixelFormat pixelFormat, std::string const& failure)
 {
-    QSize const cover(header.Width / 5 + 1, header.Height / 3 + 1);
-    QByteArray const file(reinterpret_cast<char const*>(data.data()), static_cast<qsizetype>(data.size()));
+    QSize const size(header.Width / 5 + 1, header.Height / 3 + 1);
+    QSize const corner(header.Width * 2 / 3 + 1, header.Height / 2 + 1);
     try {
-        QImage const reduced = DecodeJpegCovering(data, pixelFormat, cover.width(), cover.height());
-        Require(failure.empty(), "a file whose whole decode fails fails its reduced decode");
-        Require(reduced.width() >= cover.width() && reduced.height() >= cover.height(), "the reduced picture covers its size");
-        CoveringDecode kept = DecodeJpegCoveringKeepingCoefficients(file, pixelFormat, cover.width(), cover.height());
-        Require(kept.Picture == reduced, "keeping the coefficients gives the same reduced picture");
-        Require(!kept.Coefficients || header.Progressive, "only a progressive file keeps its coefficients");
-        return std::move(kept.Coefficients);
+        PreviewPicture const preview = DecodeJpegPreview(data, pixelFormat, size);
+        Require(failure.empty(), "a file whose whole decode fails fails its preview decode");
+        Require(preview.Pixels.width() >= size.width() && preview.Pixels.height() >= size.height(), "the preview covers its size");
+        Require(preview.Whole == QSize(header.Width, header.Height), "the preview stands for the whole picture");
+        JpegLoadDecode kept = DecodeJpegToShow(data, pixelFormat, size, corner);
+        Require(kept.Preview.Pixels == preview.Pixels, "keeping a corner's coefficients gives the same preview");
+        Require(kept.Corner.File.isEmpty() || header.Progressive, "only a progressive file keeps its corner's coefficients");
+        return std::move(kept.Corner);
     } catch (Exception const& error) {
-        Require(error.what() == failure, "the reduced decode fails as the whole decode does");
+        Require(error.what() == failure, "the preview decode fails as the whole decode does");
     }
     try {
-        DecodeJpegCoveringKeepingCoefficients(file, pixelFormat, cover.width(), cover.height());
-        Require(false, "a file whose reduced decode fails fails it keeping coefficients");
+        DecodeJpegToShow(data, pixelFormat, size, corner);
+        Require(false, "a file whose preview decode fails fails it keeping a corner's coefficients");
     } catch (Exception const& error) {
-        Require(error.what() == failure, "keeping the coefficients fails as the whole decode does");
+        Require(error.what() == failure, "keeping a corner's coefficients fails as the whole decode does");
     }
-    return nullptr;
+    return {};
 }
 
-// A corner decoded alone, from the file or from its kept coefficients, has
-// exactly the whole decode's pixels; one reaching past the picture is the
-// whole picture.
-void CheckCorner(std::function<QImage(int32_t, int32_t)> const& decodeCorner, QImage const& whole)
+// A corner decoded alone, from the file or from its kept coefficients (for
+// corners within `within`), has exactly the whole decode's pixels; one
+// reaching past the picture is the whole picture.
+void CheckCorner(std::function<QImage(int32_t, int32_t)> const& decodeCorner, QImage const& whole, QSize within)
 {
     for (QSize const corner : { QSize(whole.width() * 2 / 3 + 1, whole.height() / 2 + 1), QSize(whole.width() + 5, 17) }) {
+        QRect const inside(QPoint(0, 0), corner.boundedTo(whole.size()));
+        if (inside.width() > within.width() || inside.height() > within.height())
+            continue;
         QImage const decoded = decodeCorner(corner.width(), corner.height());
-        Require(decoded == whole.copy(QRect(QPoint(0, 0), corner.boundedTo(whole.size()))), "a corner has the whole decode's pixels");
+        Require(decoded.copy(inside) == whole.copy(inside), "a corner has the whole decode's pixels");
     }
 }
 
@@ -104,11 +107,11 @@ void FuzzJpegDecoding(std::span<uint8_t const> data)
             Require(*error.what() != '\0', "a failure has a text");
             failure = error.what();
         }
-        std::shared_ptr<JpegCoefficients const> const coefficients = CheckReduced(data, header, pixelFormat, failure);
+        JpegCornerCoefficients const kept = CheckPreview(data, header, pixelFormat, failure);
         if (!failure.empty())
             continue;
-        CheckCorner([&](int32_t width, int32_t height) { return DecodeJpegRegion(data, pixelFormat, width, height); }, whole);
-        if (coefficients)
-            CheckCorner([&](int32_t width, int32_t height) { return coefficients->Region(width, height); }, whole);
+        CheckCorner([&](int32_t width, int32_t height) { return DecodeJpegCorner(data, pixelFormat, width, height); }, whole, whole.size());
+        if (!kept.File.isEmpty())
+            CheckCorner([&](int32_t width, int32_t height) { return DecodeJpegCorner(ByteSpan(kept.File), pixelFormat, width, height); }, whole, kept.Size);
     }
 }

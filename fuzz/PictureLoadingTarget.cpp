@@ -39,9 +39,8 @@ Outcome LoadOver(std::string const& fileName)
     // which must fail as the whole decode would, and keep its full pixels
     // for whoever asks.
     TJPEGImage jpegImage;
-    jpegImage.PreviewSize = QSize(320, 240);
     try {
-        LoadPictureFile(fileName, picture, jpegImage);
+        LoadPictureFile(fileName, picture, jpegImage, { QSize(320, 240), QSize(200, 150) });
     } catch (Exception const& error) {
         Require(*error.what() != '\0', "a failure has a text");
         Require(picture.Graphic() == before && changes == 0, "a failed load keeps the previous picture");

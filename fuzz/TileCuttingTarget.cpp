@@ -71,11 +71,12 @@ void FuzzTileCutting(std::span<uint8_t const> data)
     bool const bitmap = data.size() >= 2 && data[0] == 'B' && data[1] == 'M';
     TPicture picture;
     // As the start window loads, so a photo stays compressed and the tiles
-    // come from the decode of the board's corner alone.
+    // come from the decode of the board's corner alone: from the corner's
+    // coefficients for the boards within a small screen, from the file for
+    // larger ones.
     TJPEGImage jpegImage;
-    jpegImage.PreviewSize = QSize(320, 240);
     try {
-        LoadPictureFile(scratch.Path(bitmap ? "bmp" : "jpg"), picture, jpegImage);
+        LoadPictureFile(scratch.Path(bitmap ? "bmp" : "jpg"), picture, jpegImage, { QSize(320, 240), QSize(200, 150) });
     } catch (Exception const&) {
         return; // the loading target checks failures
     }
@@ -88,7 +89,7 @@ void FuzzTileCutting(std::span<uint8_t const> data)
         CutAndCheck(source, reference, position);
     if (!source.Empty()) {
         CheckPreview(whole, reference);
-        QImage const shown = source.PreviewImage(QSize(320, 240));
+        QImage const shown = source.PreviewImage(QSize(320, 240)).Pixels;
         Require(shown.width() >= std::min(320, source.Width()) && shown.height() >= std::min(240, source.Height()),
             "the picture shown covers the picture area");
     }

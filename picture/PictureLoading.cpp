@@ -4,7 +4,7 @@
 #include "platform/graphics/FileNames.h"
 #include "platform/graphics/TBitmap.h"
 
-void LoadPictureFile(std::string const& fileName, TPicture& picture, TJPEGImage& jpegImage)
+void LoadPictureFile(std::string const& fileName, TPicture& picture, TJPEGImage& jpegImage, PictureShowing const& showing)
 {
     if (ExtractFileExt(fileName) != ".jpg") {
         picture.LoadFromFile(fileName);
@@ -14,6 +14,6 @@ void LoadPictureFile(std::string const& fileName, TPicture& picture, TJPEGImage&
     // Decoded into a bitmap of its own before the picture is touched, so a file
     // whose pixels fail to decode leaves the picture as it was.
     TBitmap decoded;
-    jpegImage.AssignTo(decoded);
+    jpegImage.AssignTo(decoded, showing);
     picture.Assign(decoded);
 }

@@ -49,6 +49,11 @@ void TGameForm::FormShow()
     int32_t const boardCols = sizing.BoardCols;
     int32_t const boardRows = sizing.BoardRows;
     m_lastSwap.reset();
+    // The previous game ends before anything of the new one can fail: a deal
+    // whose cutting is refused memory leaves a board without cells, which no
+    // choice can complete, and a caption without the previous game's count.
+    GameBoard.Clear();
+    ShowRemaining();
     // A picture smaller than one tile gives a board without cells; the grid
     // then shows the one cell it always keeps, empty.
     bool const hasCells = boardCols > 0 && boardRows > 0;

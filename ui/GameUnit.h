@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/Board.h"
+#include "core/Cell.h"
 #include "core/ClockRandomSource.h"
 #include "platform/graphics/TImageList.h"
 #include "platform/widgets/TDrawGrid.h"

@@ -86,9 +86,10 @@ void TStartForm::OpenPicture(std::string const& fileName)
     // The dialog hands out absolute paths, and an error names the file by one.
     std::string const path = std::filesystem::absolute(fileName).string();
     PictureOpenDlg.SetFileName(path);
-    // A JPEG is decoded only as large as the picture area shows it.
-    JpegImage->PreviewSize = SelectedImage->DeviceSize();
-    LoadPictureFile(path, SelectedImage->Picture(), *JpegImage);
+    // A JPEG is decoded only as large as the picture area shows it, and its
+    // board can take no more of it than the screen holds.
+    PictureShowing const showing { SelectedImage->DeviceSize(), BoardScreen() };
+    LoadPictureFile(path, SelectedImage->Picture(), *JpegImage, showing);
     Sizing.SetPicture(SelectedImage->Picture().Width(), SelectedImage->Picture().Height());
     SizeLbl->SetCaption(SizePairCaption(Sizing.PictureWidth, Sizing.PictureHeight));
     UpdateBoardSize();
@@ -110,8 +111,7 @@ void TStartForm::StartBtnClick()
 
 void TStartForm::UpdateBoardSize()
 {
-    // Read each time: the screen may have changed since the last computation.
-    QSize const screen = QGuiApplication::primaryScreen()->size();
+    QSize const screen = BoardScreen();
     if (Sizing.UpdateBoardSize(screen.width(), screen.height()))
         TileLbl->SetCaption(SizePairCaption(Sizing.BoardCols, Sizing.BoardRows));
 }

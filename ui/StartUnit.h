@@ -12,7 +12,11 @@
 #include "platform/widgets/TPanel.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSize>
 
+#include <functional>
 #include <memory>
 
 // The start window, the program's main window: the chosen picture, its size,
@@ -48,9 +52,15 @@ public:
     // the caller, as they would the dialog's click handler.
     void OpenPicture(std::string const& fileName);
 
-    // Recomputes the board for the current tile size, picture and primary
-    // screen and shows it in TileLbl; does nothing while no picture is loaded.
+    // Recomputes the board for the current tile size, picture and screen and
+    // shows it in TileLbl; does nothing while no picture is loaded.
     void UpdateBoardSize();
+
+    // The screen a board must fit on, in device-independent pixels, read
+    // each time it is needed, since the screen may have changed: the primary
+    // screen, unless a benchmark plays on another. A loaded photo keeps what
+    // a deal on it needs, and a board never reaches past it.
+    std::function<QSize()> BoardScreen = [] { return QGuiApplication::primaryScreen()->size(); };
 
 private:
     void FormCreate();

@@ -35,7 +35,7 @@ struct StartWindow {
     // The error text of loading `fileName`, or "(no failure)".
     std::string Load(std::string const& fileName)
     {
-        return FailureText([&] { LoadPictureFile(fileName, Picture, JpegImage); });
+        return FailureText([&] { LoadPictureFile(fileName, Picture, JpegImage, {}); });
     }
 };
 

@@ -138,10 +138,9 @@ TEST(CutTiles, aPhotoStillCompressedGivesTheTilesOfItsWholeDecode)
     PictureDir dir;
     QByteArray const file = WithApp1(EncodeJpeg(CoordinatePicture(700, 1000), JpegKind::Baseline), ExifBlock(6, true));
     TJPEGImage jpegImage;
-    jpegImage.PreviewSize = QSize(320, 240);
     jpegImage.LoadFromFile(dir.Write("photo.jpg", file));
     TBitmap compressed;
-    jpegImage.AssignTo(compressed);
+    jpegImage.AssignTo(compressed, { QSize(320, 240), QSize(1024, 768) });
     BoardSizing const sizing = ExampleSizing();
     ASSERT_EQ(sizing.BoardCols, 7);
     ASSERT_EQ(sizing.BoardRows, 5);

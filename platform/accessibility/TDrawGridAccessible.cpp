@@ -5,6 +5,8 @@
 #include "platform/accessibility/TDrawGridCellAccessible.h"
 #include "platform/widgets/TDrawGrid.h"
 
+#include <QPoint>
+
 #include <memory>
 
 TDrawGridAccessible::TDrawGridAccessible(TDrawGrid* grid)
@@ -14,7 +16,7 @@ TDrawGridAccessible::TDrawGridAccessible(TDrawGrid* grid)
 
 TDrawGridAccessible::~TDrawGridAccessible()
 {
-    for (QAccessible::Id const id : std::as_const(m_cells))
+    for (auto const& [cell, id] : m_cells)
         QAccessible::deleteAccessibleInterface(id);
 }
 
@@ -88,11 +90,12 @@ QAccessibleInterface* TDrawGridAccessible::cellAt(int row, int column) const
 {
     if (row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
         return nullptr;
-    QPoint const key(column, row);
-    if (QAccessibleInterface* const known = QAccessible::accessibleInterface(m_cells.value(key)))
+    // A cell not asked for before has id 0, which names no interface.
+    QAccessible::Id& id = m_cells[TGridCoord { column, row }];
+    if (QAccessibleInterface* const known = QAccessible::accessibleInterface(id))
         return known;
-    auto* const cell = new TDrawGridCellAccessible(Grid(), column, row);
-    m_cells.insert(key, QAccessible::registerAccessibleInterface(cell));
+    auto* const cell = new TDrawGridCellAccessible(Grid(), TGridCoord { column, row });
+    id = QAccessible::registerAccessibleInterface(cell);
     return cell;
 }
 
@@ -127,11 +130,11 @@ void TDrawGridAccessible::modelChange(QAccessibleTableModelChangeEvent*)
 {
     // The grid only ever resizes as a whole; the cells it no longer has go.
     for (auto cell = m_cells.begin(); cell != m_cells.end();) {
-        if (cell.key().x() < columnCount() && cell.key().y() < rowCount()) {
+        if (cell->first.X < columnCount() && cell->first.Y < rowCount()) {
             ++cell;
             continue;
         }
-        QAccessible::deleteAccessibleInterface(cell.value());
+        QAccessible::deleteAccessibleInterface(cell->second);
         cell = m_cells.erase(cell);
     }
 }

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/widgets/TGridCoord.h"
+
 #include <QAccessibleWidget>
-#include <QHash>
-#include <QPoint>
+
+#include <map>
 
 class TDrawGrid;
 
@@ -56,7 +58,7 @@ protected:
 private:
     TDrawGrid* Grid() const;
 
-    // Cell interfaces by (column, row), made on first request and registered
+    // Cell interfaces by their cell, made on first request and registered
     // with Qt, which hands them out by id.
-    mutable QHash<QPoint, QAccessible::Id> m_cells;
+    mutable std::map<TGridCoord, QAccessible::Id> m_cells;
 };

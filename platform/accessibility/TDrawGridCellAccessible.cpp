@@ -4,16 +4,15 @@
 #include <QWidget>
 #include <QWindow>
 
-TDrawGridCellAccessible::TDrawGridCellAccessible(TDrawGrid* grid, int32_t col, int32_t row)
+TDrawGridCellAccessible::TDrawGridCellAccessible(TDrawGrid* grid, TGridCoord cell)
     : m_grid(grid)
-    , m_col(col)
-    , m_row(row)
+    , m_cell(cell)
 {
 }
 
 bool TDrawGridCellAccessible::isValid() const
 {
-    return m_grid && m_col < m_grid->ColCount() && m_row < m_grid->RowCount();
+    return m_grid && m_cell.X < m_grid->ColCount() && m_cell.Y < m_grid->RowCount();
 }
 
 QWindow* TDrawGridCellAccessible::window() const
@@ -31,9 +30,9 @@ QString TDrawGridCellAccessible::text(QAccessible::Text type) const
     if (!isValid())
         return {};
     if (type == QAccessible::Name)
-        return QString::fromStdString(m_grid->DescribeCell(m_col, m_row).Name);
+        return QString::fromStdString(m_grid->DescribeCell(m_cell.X, m_cell.Y).Name);
     if (type == QAccessible::Description)
-        return QString::fromStdString(m_grid->DescribeCell(m_col, m_row).Details);
+        return QString::fromStdString(m_grid->DescribeCell(m_cell.X, m_cell.Y).Details);
     return {};
 }
 
@@ -41,7 +40,7 @@ QRect TDrawGridCellAccessible::rect() const
 {
     if (!isValid())
         return {};
-    TRect const cell = m_grid->CellRect(m_col, m_row);
+    TRect const cell = m_grid->CellRect(m_cell.X, m_cell.Y);
     return QRect(m_grid->mapToGlobal(QPoint(cell.Left, cell.Top)), QSize(cell.Width(), cell.Height()));
 }
 
@@ -54,7 +53,7 @@ QAccessible::State TDrawGridCellAccessible::state() const
     }
     state.focusable = true;
     state.selectable = true;
-    state.focused = m_grid->hasFocus() && m_col == m_grid->Col() && m_row == m_grid->Row();
+    state.focused = m_grid->hasFocus() && m_cell == TGridCoord { m_grid->Col(), m_grid->Row() };
     state.selected = isSelected();
     return state;
 }
@@ -66,5 +65,5 @@ void* TDrawGridCellAccessible::interface_cast(QAccessible::InterfaceType type)
 
 bool TDrawGridCellAccessible::isSelected() const
 {
-    return isValid() && m_grid->DescribeCell(m_col, m_row).Selected;
+    return isValid() && m_grid->DescribeCell(m_cell.X, m_cell.Y).Selected;
 }

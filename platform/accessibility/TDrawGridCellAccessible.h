@@ -2,18 +2,17 @@
 #pragma once
 
 #include "platform/widgets/TDrawGrid.h"
+#include "platform/widgets/TGridCoord.h"
 
 #include <QAccessibleInterface>
 #include <QPointer>
-
-#include <cstdint>
 
 // One cell of a draw grid as assistive technology sees it: its column and row,
 // the owner's name and details for it, whether it is selected and whether it
 // is the grid's current cell. It stays valid while the grid has such a cell.
 class TDrawGridCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
-    TDrawGridCellAccessible(TDrawGrid* grid, int32_t col, int32_t row);
+    TDrawGridCellAccessible(TDrawGrid* grid, TGridCoord cell);
 
     bool isValid() const override;
     QObject* object() const override { return nullptr; }
@@ -34,14 +33,13 @@ public:
     bool isSelected() const override;
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return m_col; }
-    int rowIndex() const override { return m_row; }
+    int columnIndex() const override { return m_cell.X; }
+    int rowIndex() const override { return m_cell.Y; }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
     QAccessibleInterface* table() const override { return parent(); }
 
 private:
     QPointer<TDrawGrid> m_grid;
-    int32_t m_col;
-    int32_t m_row;
+    TGridCoord m_cell;
 };

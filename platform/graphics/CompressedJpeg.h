@@ -1,42 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/graphics/formats/ByteSpan.h"
-#include "platform/graphics/formats/JpegCoefficients.h"
+#include "platform/graphics/PreviewPicture.h"
 #include "platform/graphics/formats/JpegDecoding.h"
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 
 #include <cstdint>
-#include <memory>
-#include <span>
 
-// A JPEG file as it was read, with its header and the pixel format it is to
-// be decoded to: what a bitmap filled from a JPEG image holds until it needs
-// its pixels. The bytes are shared with the JPEG image, not copied. A
-// progressive file's coefficients, when they were kept at its first decode,
-// spare every later decode reading all its scans again.
+// A JPEG file as a bitmap holds it compressed (TBitmap says when, and what
+// each operation does): the file's bytes as they were read, shared with the
+// JPEG image, not copied; its header; the pixel format it is decoded to; and
+// for a complete progressive file, the coefficients of the board's largest
+// corner. Every copy of the bitmap shares one, unchanged.
 struct CompressedJpeg {
     QByteArray Data;
     JpegHeader Header;
     TJPEGPixelFormat PixelFormat = TJPEGPixelFormat::jf24Bit;
-    std::shared_ptr<JpegCoefficients const> Coefficients;
+    JpegCornerCoefficients Corner;
 
-    std::span<unsigned char const> Bytes() const
-    {
-        return ByteSpan(Data);
-    }
+    // The whole picture's pixels, from the file.
+    QImage DecodeWhole() const;
 
-    // DecodeJpegRegion's pixels.
-    QImage Region(int32_t width, int32_t height) const
-    {
-        return Coefficients ? Coefficients->Region(width, height) : DecodeJpegRegion(Bytes(), PixelFormat, width, height);
-    }
+    // The top-left `width` x `height` pixels, as DecodeJpegCorner gives them:
+    // from the corner's coefficients where they cover it, else from the file.
+    QImage DecodeCorner(int32_t width, int32_t height) const;
 
-    // DecodeJpegCovering's pixels.
-    QImage Covering(int32_t width, int32_t height) const
-    {
-        return Coefficients ? Coefficients->Covering(width, height) : DecodeJpegCovering(Bytes(), PixelFormat, width, height);
-    }
+    // The preview for a view of `size`, from the file.
+    PreviewPicture DecodePreview(QSize size) const;
 };

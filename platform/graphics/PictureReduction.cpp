@@ -132,36 +132,54 @@ private:
     std::array<std::array<ColumnSum, 3>, 256> m_palette {};
 };
 
-// One row of the result as it is summed. Source and result pixels are measured
-// in common units: along a side of s source and t result pixels, a source pixel
-// spans t units and a result pixel s, so every weight is a whole number.
+// Where the pixels along one side of a preview lie, in units in which a
+// pixel of the whole picture spans as many units as the result has pixels
+// along that side, and a pixel of the result as many as the whole picture
+// has: every weight is then a whole number. Each preview pixel spans the
+// part of its square that lies inside the whole picture.
+struct Side {
+    int64_t Whole;  // pixels of the whole picture
+    int64_t Result; // pixels of the result
+    int64_t Scale;  // whole pixels along a preview pixel's square
+    int64_t Offset; // how far into the first square the whole picture starts
+
+    int64_t Start(int64_t pixel) const { return std::max<int64_t>(pixel * Scale - Offset, 0) * Result; }
+    int64_t End(int64_t pixel) const { return std::min<int64_t>((pixel + 1) * Scale - Offset, Whole) * Result; }
+    // The preview pixel that covers `unit`.
+    int64_t PixelAt(int64_t unit) const { return (unit / Result + Offset) / Scale; }
+    // The units of a preview pixel whose square lies wholly inside the picture.
+    int64_t FullSpan() const { return Scale * Result; }
+};
+
+// One row of the result as it is summed.
 class ResultRow {
 public:
-    ResultRow(int64_t sourceWidth, int64_t width, SumLayout layout)
-        : m_sourceWidth(sourceWidth)
-        , m_width(width)
+    ResultRow(Side columns, SumLayout layout)
+        : m_columns(columns)
         , m_layout(layout)
-        , m_sums(static_cast<std::size_t>(width * 3))
+        , m_sums(static_cast<std::size_t>(columns.Result * 3))
     {
     }
 
-    // Adds column sums of source columns [first, first + count), each weighted
-    // by `rowWeight` and by the part of each result pixel the column covers.
+    // Adds column sums of preview columns [first, first + count), each
+    // weighted by `rowWeight` and by the part of each result pixel the column
+    // covers.
     void Add(ColumnSum const* columnSums, int64_t first, int count, uint64_t rowWeight)
     {
-        int64_t x = first * m_width / m_sourceWidth;
-        int64_t boundary = (x + 1) * m_sourceWidth; // the right edge of result pixel x
+        int64_t x = m_columns.Start(first) / m_columns.Whole;
         for (int i = 0; i < count; ++i) {
-            int64_t const left = (first + i) * m_width;
-            int64_t const right = left + m_width;
             ColumnSum const* const column = columnSums + i * m_layout.PerColumn;
-            int64_t const inside = std::min(right, boundary) - left;
-            AddColumn(x, column, rowWeight * static_cast<uint64_t>(inside));
-            if (right >= boundary) {
-                ++x;
-                boundary += m_sourceWidth;
-                if (right > boundary - m_sourceWidth)
-                    AddColumn(x, column, rowWeight * static_cast<uint64_t>(right - (boundary - m_sourceWidth)));
+            int64_t left = m_columns.Start(first + i);
+            int64_t const right = m_columns.End(first + i);
+            // A column spans two result pixels at most, unless the result
+            // has about as many pixels as the preview.
+            while (left < right) {
+                int64_t const boundary = (x + 1) * m_columns.Whole; // the right edge of result pixel x
+                int64_t const inside = std::min(right, boundary) - left;
+                AddColumn(x, column, rowWeight * static_cast<uint64_t>(inside));
+                left += inside;
+                if (left == boundary)
+                    ++x;
             }
         }
     }
@@ -170,7 +188,7 @@ public:
     // starts the next row.
     void Write(QRgb* line, uint64_t total)
     {
-        for (int64_t x = 0; x < m_width; ++x) {
+        for (int64_t x = 0; x < m_columns.Result; ++x) {
             uint64_t const* const pixel = &m_sums[static_cast<std::size_t>(x * 3)];
             line[x] = qRgb(static_cast<int>((pixel[0] + total / 2) / total), static_cast<int>((pixel[1] + total / 2) / total),
                 static_cast<int>((pixel[2] + total / 2) / total));
@@ -187,62 +205,70 @@ private:
         pixel[2] += weight * column[m_layout.Blue];
     }
 
-    int64_t m_sourceWidth;
-    int64_t m_width;
+    Side m_columns;
     SumLayout m_layout;
     std::vector<uint64_t> m_sums; // red, green and blue of each pixel
 };
 
-// Adds columns [first, first + count) of the rows under one result row, which
-// spans units [top, bottom) of a picture's height of `height` result rows, to
-// `row`. Whole rows are summed together and weighted once; a row the result
-// row covers only in part is weighted alone.
+// Adds columns [first, first + count) of the preview rows under one result
+// row, which spans units [top, bottom) of `rows`, to `row`. Rows whose
+// squares lie wholly inside the result row are summed together and weighted
+// once; a row the result row covers only in part, or whose square reaches
+// past the picture, is weighted alone.
 void AddBand(RowReader const& reader, std::span<ColumnSum> sums, int64_t first, int count, int64_t top, int64_t bottom,
-    int64_t height, ResultRow& row)
+    Side rows, int64_t previewHeight, ResultRow& row)
 {
     int64_t wholeRows = 0;
     auto const handOn = [&](int64_t weight) {
         row.Add(sums.data(), first, count, static_cast<uint64_t>(weight));
         std::ranges::fill(sums, 0);
     };
-    for (int64_t y = top / height; y * height < bottom; ++y) {
-        int64_t const weight = std::min((y + 1) * height, bottom) - std::max(y * height, top);
-        if (weight < height && wholeRows > 0) {
-            handOn(height);
+    int64_t const full = rows.FullSpan();
+    for (int64_t y = rows.PixelAt(top); y < previewHeight && rows.Start(y) < bottom; ++y) {
+        int64_t const weight = std::min(rows.End(y), bottom) - std::max(rows.Start(y), top);
+        if (weight < full && wholeRows > 0) {
+            handOn(full);
             wholeRows = 0;
         }
         reader.Add(static_cast<int>(y), static_cast<int>(first), count, sums.data());
-        if (weight < height) {
+        if (weight < full) {
             handOn(weight);
         } else if (++wholeRows == MaxRowsPerColumnSum) {
-            handOn(height);
+            handOn(full);
             wholeRows = 0;
         }
     }
     if (wholeRows > 0)
-        handOn(height);
+        handOn(full);
 }
 
 }
 
-QImage ReducePicture(QImage const& picture, QSize size, TColor face)
+QImage ReducePicture(PreviewPicture const& preview, QSize size, TColor face)
 {
-    int64_t const sourceWidth = picture.width(), sourceHeight = picture.height();
-    int64_t const width = size.width(), height = size.height();
-    assert(width >= 1 && height >= 1 && width <= sourceWidth && height <= sourceHeight);
+    QImage const& picture = preview.Pixels;
+    int64_t const previewWidth = picture.width(), previewHeight = picture.height();
+    Side const columns { preview.Whole.width(), size.width(), preview.Scale, preview.Offset.x() };
+    Side const rows { preview.Whole.height(), size.height(), preview.Scale, preview.Offset.y() };
+    assert(columns.Result >= 1 && rows.Result >= 1 && columns.Result <= previewWidth && rows.Result <= previewHeight);
 
     QImage result(size, QImage::Format_RGB32);
     RowReader const reader(picture, face);
     int const perColumn = reader.Layout().PerColumn;
-    ResultRow row(sourceWidth, width, reader.Layout());
+    ResultRow row(columns, reader.Layout());
     std::vector<ColumnSum> columnSums(static_cast<std::size_t>(StripeColumns * perColumn));
-    for (int64_t y = 0; y < height; ++y) {
-        for (int64_t first = 0; first < sourceWidth; first += StripeColumns) {
-            int const count = static_cast<int>(std::min<int64_t>(StripeColumns, sourceWidth - first));
+    for (int64_t y = 0; y < rows.Result; ++y) {
+        for (int64_t first = 0; first < previewWidth; first += StripeColumns) {
+            int const count = static_cast<int>(std::min<int64_t>(StripeColumns, previewWidth - first));
             AddBand(reader, std::span(columnSums.data(), static_cast<std::size_t>(count * perColumn)), first, count,
-                y * sourceHeight, (y + 1) * sourceHeight, height, row);
+                y * rows.Whole, (y + 1) * rows.Whole, rows, previewHeight, row);
         }
-        row.Write(reinterpret_cast<QRgb*>(result.scanLine(static_cast<int>(y))), static_cast<uint64_t>(sourceWidth * sourceHeight));
+        row.Write(reinterpret_cast<QRgb*>(result.scanLine(static_cast<int>(y))), static_cast<uint64_t>(columns.Whole * rows.Whole));
     }
     return result;
+}
+
+QImage ReducePicture(QImage const& picture, QSize size, TColor face)
+{
+    return ReducePicture(PreviewPicture::Of(picture), size, face);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/graphics/Colors.h"
+#include "platform/graphics/PreviewPicture.h"
 
 #include <QImage>
 #include <QSize>
@@ -18,3 +19,10 @@
 // two rows of the result), so beyond the result it takes a few tens of
 // kilobytes whatever the picture's size. The result is QImage::Format_RGB32.
 QImage ReducePicture(QImage const& picture, QSize size, TColor face);
+
+// The same for a preview (PreviewPicture): each of its pixels weighs as much
+// as the part of the whole picture it stands for, so a preview whose last
+// squares reach past the picture gives the means of the whole picture's
+// pixels as closely as its scale allows. Neither side of `size` may exceed
+// the preview's pixels.
+QImage ReducePicture(PreviewPicture const& preview, QSize size, TColor face);

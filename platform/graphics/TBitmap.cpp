@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/graphics/TBitmap.h"
 
+#include "platform/graphics/CompressedJpeg.h"
 #include "platform/graphics/Exception.h"
 #include "platform/graphics/OverFace.h"
 #include "platform/graphics/TCanvas.h"
 #include "platform/graphics/formats/BitmapHeader.h"
-#include "platform/graphics/formats/JpegDecoding.h"
 #include "platform/graphics/formats/PictureFile.h"
 #include "platform/graphics/formats/PictureLimits.h"
 #include "platform/graphics/formats/PlainBitmapReading.h"
@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -60,7 +59,7 @@ QImage::Format StorageFormat(TPixelFormat pixelFormat)
 // only the rectangle is. Below 8 bits per pixel the view starts at the byte
 // holding the first pixel, a few pixels to its left; the returned rectangle
 // says where the wanted pixels are.
-std::pair<QImage, TRect> RegionAs32Bit(QImage const& image, TRect rect)
+std::pair<QImage, TRect> RectAs32Bit(QImage const& image, TRect rect)
 {
     int64_t const firstBit = int64_t { rect.Left } * image.depth();
     int32_t const lead = static_cast<int32_t>(firstBit % 8 / image.depth());
@@ -83,123 +82,129 @@ QImage ReadPixels(QIODevice& file, BitmapHeader const& header)
 }
 
 TBitmap::TBitmap(QImage image)
-    : m_image(std::move(image))
-    , m_pixelFormat(PixelFormatOfDepth(m_image.depth()))
+    : m_pixelFormat(PixelFormatOfDepth(image.depth()))
 {
+    SetPixels(std::move(image));
 }
 
 TBitmap::TBitmap(QImage image, TPixelFormat pixelFormat)
-    : m_image(std::move(image))
-    , m_pixelFormat(pixelFormat)
+    : m_pixelFormat(pixelFormat)
+{
+    SetPixels(std::move(image));
+}
+
+TBitmap::TBitmap(std::shared_ptr<CompressedJpeg const> jpeg, PreviewPicture preview)
+    : m_state(Compressed { std::move(jpeg), std::move(preview) })
+    , m_pixelFormat(PixelFormatOfDepth(std::get<Compressed>(m_state).Preview.Pixels.depth()))
 {
 }
 
-TBitmap::TBitmap(CompressedJpeg jpeg, QImage reduced)
-    : m_pixelFormat(PixelFormatOfDepth(reduced.depth()))
+void TBitmap::SetPixels(QImage image)
 {
-    // Reduced to nothing less than itself, the picture is already whole.
-    if (reduced.width() == jpeg.Header.Width && reduced.height() == jpeg.Header.Height)
-        m_image = std::move(reduced);
+    if (image.isNull())
+        m_state = std::monostate();
     else
-        m_jpeg = std::move(jpeg), m_reduced = std::move(reduced);
+        m_state = std::move(image);
 }
 
 int32_t TBitmap::Width() const
 {
-    return m_jpeg ? m_jpeg->Header.Width : m_image.width();
+    if (auto const* compressed = std::get_if<Compressed>(&m_state))
+        return compressed->Jpeg->Header.Width;
+    return Image().width();
 }
 
 int32_t TBitmap::Height() const
 {
-    return m_jpeg ? m_jpeg->Header.Height : m_image.height();
+    if (auto const* compressed = std::get_if<Compressed>(&m_state))
+        return compressed->Jpeg->Header.Height;
+    return Image().height();
 }
 
-void TBitmap::DecodeWhole() const
+void TBitmap::Decompress() const
 {
-    if (!m_jpeg)
-        return;
-    m_image = DecodeJpeg(m_jpeg->Bytes(), m_jpeg->PixelFormat);
-    m_jpeg.reset();
-    m_reduced = QImage();
+    if (auto const* compressed = std::get_if<Compressed>(&m_state))
+        m_state = compressed->Jpeg->DecodeWhole();
 }
 
 QImage const& TBitmap::Image() const
 {
-    DecodeWhole();
-    return m_image;
+    static QImage const none;
+    Decompress();
+    auto const* pixels = std::get_if<QImage>(&m_state);
+    return pixels ? *pixels : none;
 }
 
-QImage TBitmap::PreviewImage(QSize size) const
+PreviewPicture TBitmap::PreviewImage(QSize size) const
 {
-    if (!m_jpeg)
-        return m_image;
+    auto* const compressed = std::get_if<Compressed>(&m_state);
+    if (!compressed)
+        return PreviewPicture::Of(Image());
     // Shown larger than at load (on a denser screen), the picture is decoded
     // again at the scale that covers the new size, still not whole.
-    if (m_reduced.width() < std::min(size.width(), Width()) || m_reduced.height() < std::min(size.height(), Height()))
-        m_reduced = m_jpeg->Covering(size.width(), size.height());
-    return m_reduced;
+    QImage const& shown = compressed->Preview.Pixels;
+    if (shown.width() < std::min(size.width(), Width()) || shown.height() < std::min(size.height(), Height()))
+        compressed->Preview = compressed->Jpeg->DecodePreview(size);
+    return compressed->Preview;
 }
 
-QImage TBitmap::TopLeft(int32_t width, int32_t height) const
+QImage TBitmap::Corner(int32_t width, int32_t height) const
 {
-    if (m_jpeg)
-        return m_jpeg->Region(width, height);
-    return m_image;
+    if (auto const* compressed = std::get_if<Compressed>(&m_state))
+        return compressed->Jpeg->DecodeCorner(width, height);
+    return Image();
 }
 
 void TBitmap::SetSize(int32_t width, int32_t height)
 {
-    // A compressed JPEG's pixels are not kept, so they are never decoded; its
-    // reduced picture has the format and palette the whole one would have.
-    QImage const& kept = m_jpeg ? m_reduced : m_image;
+    // A compressed JPEG's pixels are never decoded for this: its preview has
+    // the format and palette the whole picture would have.
+    auto const* compressed = std::get_if<Compressed>(&m_state);
+    QImage const& kept = compressed ? compressed->Preview.Pixels : Image();
     QImage resized(width, height, kept.isNull() ? StorageFormat(m_pixelFormat) : kept.format());
     resized.setColorTable(kept.colorTable());
     resized.fill(0);
-    m_image = std::move(resized);
-    m_jpeg.reset();
-    m_reduced = QImage();
+    SetPixels(std::move(resized));
 }
 
 void TBitmap::Assign(TGraphic const& source)
 {
     if (auto const* bitmap = dynamic_cast<TBitmap const*>(&source)) {
-        m_image = bitmap->m_image;
-        m_jpeg = bitmap->m_jpeg;
-        m_reduced = bitmap->m_reduced;
+        m_state = bitmap->m_state;
         m_pixelFormat = bitmap->m_pixelFormat;
         return;
     }
-    m_image = source.ToImage();
-    m_jpeg.reset();
-    m_reduced = QImage();
-    m_pixelFormat = PixelFormatOfDepth(m_image.depth());
+    QImage image = source.ToImage();
+    m_pixelFormat = PixelFormatOfDepth(image.depth());
+    SetPixels(std::move(image));
 }
 
 void TBitmap::CopyRect(TRect dest, TBitmap const& source, TRect sourceRect)
 {
     assert(dest.Width() == sourceRect.Width() && dest.Height() == sourceRect.Height());
-    DecodeWhole();
-    source.DecodeWhole();
-    if (m_image.isNull())
+    Decompress();
+    QImage const& from = source.Image();
+    auto* const pixels = std::get_if<QImage>(&m_state);
+    if (!pixels)
         return;
-    if (m_image.format() != QImage::Format_RGB32) {
-        m_image.convertTo(QImage::Format_RGB32);
+    if (pixels->format() != QImage::Format_RGB32) {
+        pixels->convertTo(QImage::Format_RGB32);
         m_pixelFormat = TPixelFormat::pf32bit;
     }
     // Only the part of sourceRect inside the source is copied; dest moves with it.
-    TRect const from { std::max(sourceRect.Left, 0), std::max(sourceRect.Top, 0),
-        std::min(sourceRect.Right, source.Width()), std::min(sourceRect.Bottom, source.Height()) };
-    if (from.IsEmpty())
+    TRect const inside { std::max(sourceRect.Left, 0), std::max(sourceRect.Top, 0), std::min(sourceRect.Right, from.width()),
+        std::min(sourceRect.Bottom, from.height()) };
+    if (inside.IsEmpty())
         return;
-    TRect const to = Bounds(dest.Left + from.Left - sourceRect.Left, dest.Top + from.Top - sourceRect.Top, from.Width(), from.Height());
+    TRect const to = Bounds(dest.Left + inside.Left - sourceRect.Left, dest.Top + inside.Top - sourceRect.Top, inside.Width(), inside.Height());
 
-    TCanvas canvas(m_image);
-    if (source.m_image.format() == QImage::Format_RGB32) {
-        canvas.CopyRect(to, source.m_image, from);
+    TCanvas canvas(*pixels);
+    if (from.format() == QImage::Format_RGB32) {
+        canvas.CopyRect(to, from, inside);
         return;
     }
-    auto const [pixels, where] = RegionAs32Bit(source.m_image, from);
-    canvas.CopyRect(to, pixels, where);
+    auto const [converted, where] = RectAs32Bit(from, inside);
+    canvas.CopyRect(to, converted, where);
 }
 
 void TBitmap::LoadFromFile(std::string const& fileName)
@@ -225,7 +230,5 @@ void TBitmap::LoadFromStream(QIODevice& file)
     if (image.isNull())
         throw EInvalidGraphic(InvalidBitmapText);
     m_pixelFormat = PixelFormatOfDepth(header->BitCount);
-    m_image = std::move(image);
-    m_jpeg.reset();
-    m_reduced = QImage();
+    SetPixels(std::move(image));
 }

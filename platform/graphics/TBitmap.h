@@ -1,32 +1,49 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/graphics/CompressedJpeg.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/graphics/PreviewPicture.h"
 #include "platform/graphics/TGraphic.h"
 
 #include <QIODevice>
 #include <QImage>
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
+#include <variant>
+
+struct CompressedJpeg;
 
 // Colour depth of a bitmap's pixels; 1, 4 and 8 bits index a colour table.
 enum class TPixelFormat { pf1bit, pf4bit, pf8bit, pf16bit, pf24bit, pf32bit };
 
-// A bitmap in memory, backed by a QImage.
+// A bitmap in memory. It is in one of three states:
 //
-// PixelFormat is the depth the pixels have, and a loaded bitmap file keeps its
-// own: Qt holds 4-bit pixels as 8-bit indexes and 16- or 24-bit ones as 32-bit
-// pixels, but the bitmap still reports the file's depth.
+// - Empty: no pixels, 0 x 0 (a new bitmap, or one given no size).
+// - Pixels: a picture in memory. PixelFormat is the depth its pixels have, and
+//   a loaded bitmap file keeps its own: Qt holds 4-bit pixels as 8-bit indexes
+//   and 16- or 24-bit ones as 32-bit pixels, but the bitmap still reports the
+//   file's depth.
+// - A compressed JPEG (CompressedJpeg): the file's bytes as they were read and
+//   its header; the picture decoded at a reduced scale for a view that shows it
+//   small, its preview; and for a progressive file whose scans gave every
+//   coefficient, the coefficients of the board's largest corner (no larger
+//   than the screen), so that a deal reads none of the file's scans again.
+//   The file, header and coefficients are shared by every copy of the bitmap.
 //
-// A bitmap filled from a JPEG image keeps the file compressed: it holds the
-// file's bytes, a picture decoded at a reduced scale for showing it small,
-// and no full-size pixels until something asks for every pixel (Image,
-// ToImage, a copy into or out of it); then it decodes the whole picture once,
-// as the JPEG image would, and from there on is a plain bitmap. Its size and
-// pixel format are those of the decoded picture from the start.
+// A JPEG image fills a bitmap compressed when its pixels are decoded in colour
+// for a preview smaller than the whole picture (TJPEGImage::AssignTo decides);
+// otherwise with its pixels. A compressed bitmap's size and pixel format are
+// the decoded picture's from the start, and:
+// - PreviewImage gives its preview; asked for a larger one (the picture shown
+//   on a denser screen), it decodes the file anew at the scale for that size.
+// - Corner decodes only the corner's pixels, from the corner's coefficients
+//   where they cover it, else from the file, and leaves the bitmap compressed.
+// - Image, ToImage, and CopyRect either way decode the whole picture once
+//   (Decompress), and the bitmap holds its pixels from then on.
+// - Assign from it makes a compressed copy; SetSize and loading a bitmap file
+//   drop the compressed picture.
 class TBitmap : public TGraphic {
 public:
     // Empty and 32-bit, the form tiles are copied into fastest.
@@ -34,9 +51,9 @@ public:
     // Takes `image`'s pixels; the pixel format follows the image's depth.
     explicit TBitmap(QImage image);
     TBitmap(QImage image, TPixelFormat pixelFormat);
-    // Holds `jpeg` compressed, with `reduced`, the same picture decoded at a
-    // smaller scale (DecodeJpegCovering), for PreviewImage.
-    TBitmap(CompressedJpeg jpeg, QImage reduced);
+    // Holds `jpeg` compressed, with its `preview`; the pixel format follows
+    // the preview's depth, which is the decoded picture's.
+    TBitmap(std::shared_ptr<CompressedJpeg const> jpeg, PreviewPicture preview);
 
     int32_t Width() const override;
     int32_t Height() const override;
@@ -67,24 +84,33 @@ public:
     void LoadFromStream(QIODevice& file);
 
     QImage ToImage() const override { return Image(); }
+    // The pixels; a null image when empty.
     QImage const& Image() const;
 
-    // A compressed JPEG's reduced picture, decoded anew at a larger scale
-    // when it is smaller than `size` (or than the whole picture where that
-    // is smaller); any other bitmap's pixels.
-    QImage PreviewImage(QSize size) const override;
+    // A compressed JPEG's preview, decoded anew at a larger scale when it is
+    // smaller than `size` (or than the whole picture where that is smaller);
+    // any other bitmap's pixels.
+    PreviewPicture PreviewImage(QSize size) const override;
 
-    // An image whose top-left `width` x `height` pixels (no more than the
-    // bitmap has) are the bitmap's: a compressed JPEG decodes those alone
-    // and stays compressed; any other bitmap hands out all its pixels.
-    QImage TopLeft(int32_t width, int32_t height) const;
+    // The board's corner: an image whose top-left `width` x `height` pixels
+    // (no more than the bitmap has) are the bitmap's. A compressed JPEG
+    // decodes those alone and stays compressed; any other bitmap hands out
+    // all its pixels.
+    QImage Corner(int32_t width, int32_t height) const;
 
 private:
-    // Decodes a compressed JPEG's pixels, which the bitmap then holds.
-    void DecodeWhole() const;
+    struct Compressed {
+        std::shared_ptr<CompressedJpeg const> Jpeg;
+        PreviewPicture Preview;
+    };
 
-    mutable QImage m_image;
-    mutable std::optional<CompressedJpeg> m_jpeg; // until its pixels are decoded
-    mutable QImage m_reduced;                     // the compressed JPEG at a smaller scale
+    // Turns a compressed bitmap into the same picture as pixels.
+    void Decompress() const;
+    void SetPixels(QImage image);
+
+    // Empty, pixels, or a compressed JPEG. Asking a compressed bitmap for all
+    // its pixels changes its state, which is why it may change while the
+    // bitmap is const.
+    mutable std::variant<std::monostate, QImage, Compressed> m_state;
     TPixelFormat m_pixelFormat = TPixelFormat::pf32bit;
 };

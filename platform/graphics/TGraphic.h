@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/graphics/PreviewPicture.h"
+
 #include <QImage>
 #include <QSize>
 
@@ -34,5 +36,5 @@ public:
     // least that large where the graphic is (at most the graphic's own
     // size), possibly fewer pixels than ToImage, which a graphic that holds
     // compressed data may decode more quickly.
-    virtual QImage PreviewImage(QSize) const { return ToImage(); }
+    virtual PreviewPicture PreviewImage(QSize) const { return PreviewPicture::Of(ToImage()); }
 };

@@ -22,7 +22,7 @@ void TImageList::SetHeight(int32_t height)
 
 void TImageList::Clear()
 {
-    m_corners.clear();
+    m_images.clear();
     m_blocksUsed = 0;
 }
 
@@ -39,7 +39,7 @@ QRgb* TImageList::TakeBlock(std::size_t pixels)
     Block& block = m_blocks[m_blocksUsed++];
     if (block.Capacity < pixels) {
         // Every pixel is written before it is drawn.
-        block.Pixels = TakeLargeBlock(pixels * sizeof(QRgb));
+        block.Pixels = TakeHugePageBlock(pixels * sizeof(QRgb));
         block.Capacity = pixels;
     }
     return reinterpret_cast<QRgb*>(block.Pixels.get());
@@ -66,15 +66,15 @@ int32_t TImageList::AddTiles(TBitmap const& picture, int32_t cols, int32_t rows)
     int32_t const width = std::min(sheetWidth, picture.Width());
     int32_t const height = std::min(sheetHeight, picture.Height());
     // A picture still held as a compressed JPEG decodes the board's corner alone.
-    CopyRowsAsRgb32(picture.TopLeft(width, height), width, 0, height, bytes, stride);
+    CopyRowsAsRgb32(picture.Corner(width, height), width, 0, height, bytes, stride);
     QRgb const black = qRgb(0, 0, 0);
     for (int32_t y = 0; y < sheetHeight; ++y)
         std::fill(sheet + qsizetype { y } * sheetWidth + (y < height ? width : 0), sheet + qsizetype { y + 1 } * sheetWidth, black);
 
     for (int32_t col = 0; col < cols; ++col) {
         for (int32_t row = 0; row < rows; ++row) {
-            uchar* const corner = bytes + qsizetype { row } * m_height * stride + qsizetype { col } * m_width * qsizetype { sizeof(QRgb) };
-            m_corners.push_back({ corner, stride });
+            uchar* const topLeft = bytes + qsizetype { row } * m_height * stride + qsizetype { col } * m_width * qsizetype { sizeof(QRgb) };
+            m_images.push_back({ topLeft, stride });
         }
     }
     return first;
@@ -84,6 +84,6 @@ void TImageList::Draw(TCanvas& canvas, int32_t x, int32_t y, int32_t index) cons
 {
     if (index < 0 || index >= Count())
         return;
-    Corner const& corner = m_corners[static_cast<std::size_t>(index)];
-    canvas.Draw(x, y, QImage(corner.Pixels, m_width, m_height, corner.Stride, QImage::Format_RGB32));
+    ImageRows const& image = m_images[static_cast<std::size_t>(index)];
+    canvas.Draw(x, y, QImage(image.Pixels, m_width, m_height, image.Stride, QImage::Format_RGB32));
 }

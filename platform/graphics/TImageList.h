@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/graphics/LargePages.h"
+#include "platform/graphics/HugePages.h"
 #include "platform/graphics/TBitmap.h"
 #include "platform/graphics/TCanvas.h"
 
@@ -38,7 +38,7 @@ public:
     // are copied whole, once, into one block, with no allocation per tile.
     int32_t AddTiles(TBitmap const& picture, int32_t cols, int32_t rows);
 
-    int32_t Count() const { return static_cast<int32_t>(m_corners.size()); }
+    int32_t Count() const { return static_cast<int32_t>(m_images.size()); }
     void Clear();
 
     // Draws image `index` with its top-left corner at (x, y). A position the
@@ -53,7 +53,7 @@ private:
     // copied in whole vector steps; a board's block of megabytes comes in huge
     // pages.
     struct Block {
-        LargeBlock Pixels;
+        HugePageBlock Pixels;
         std::size_t Capacity = 0;
     };
 
@@ -67,9 +67,9 @@ private:
     std::size_t m_blocksUsed = 0;
     // Where each image's top-left pixel is in its block, and how far apart
     // its rows are; an image is looked at through a QImage only to be drawn.
-    struct Corner {
+    struct ImageRows {
         uchar* Pixels = nullptr;
         qsizetype Stride = 0;
     };
-    std::vector<Corner> m_corners;
+    std::vector<ImageRows> m_images;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/graphics/TJPEGImage.h"
 
+#include "platform/graphics/CompressedJpeg.h"
 #include "platform/graphics/formats/ByteSpan.h"
 #include "platform/graphics/formats/PictureFile.h"
 #include "platform/graphics/formats/PictureLimits.h"
@@ -46,12 +47,17 @@ QImage TJPEGImage::ToImage() const
     return m_decoded;
 }
 
-void TJPEGImage::AssignTo(TBitmap& bitmap) const
+void TJPEGImage::AssignTo(TBitmap& bitmap, PictureShowing const& showing) const
 {
-    if (PixelFormat == TJPEGPixelFormat::jf8Bit) {
+    if (PixelFormat == TJPEGPixelFormat::jf8Bit || showing.Preview.isEmpty()) {
         bitmap = TBitmap(DecodeJpeg(ByteSpan(m_data), PixelFormat));
         return;
     }
-    CoveringDecode decoded = DecodeJpegCoveringKeepingCoefficients(m_data, PixelFormat, PreviewSize.width(), PreviewSize.height());
-    bitmap = TBitmap(CompressedJpeg { m_data, m_header, PixelFormat, std::move(decoded.Coefficients) }, std::move(decoded.Picture));
+    JpegLoadDecode decoded = DecodeJpegToShow(ByteSpan(m_data), PixelFormat, showing.Preview, showing.Corner);
+    if (decoded.Preview.Scale == 1) {
+        bitmap = TBitmap(std::move(decoded.Preview.Pixels));
+        return;
+    }
+    auto jpeg = std::make_shared<CompressedJpeg const>(CompressedJpeg { m_data, m_header, PixelFormat, std::move(decoded.Corner) });
+    bitmap = TBitmap(std::move(jpeg), std::move(decoded.Preview));
 }

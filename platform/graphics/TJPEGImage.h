@@ -11,6 +11,15 @@
 
 #include <string>
 
+// How a loaded picture is going to be shown, which is all a decode at load
+// can prepare: its preview, in device pixels, and the largest corner a board
+// can take of it, the screen's size (a board never reaches past the screen).
+// Empty sizes: nothing is prepared.
+struct PictureShowing {
+    QSize Preview;
+    QSize Corner;
+};
+
 // A JPEG picture as its compressed file data, decoded with libjpeg when its
 // pixels are wanted.
 class TJPEGImage : public TGraphic {
@@ -22,11 +31,6 @@ public:
     static TJPEGPixelFormat DefaultPixelFormat();
 
     TJPEGPixelFormat PixelFormat = DefaultPixelFormat(); // read when the pixels are decoded
-
-    // The size, in device pixels, the picture is to be shown at: AssignTo
-    // decodes it at the smallest scale that still covers this size. Empty:
-    // at full size.
-    QSize PreviewSize;
 
     int32_t Width() const override { return m_header.Width; }
     int32_t Height() const override { return m_header.Height; }
@@ -44,14 +48,18 @@ public:
     QImage ToImage() const override;
 
     // Decodes into `bitmap`, replacing its size and pixels; nothing is kept
-    // here, so the pixels live only in the bitmap. The whole file is decoded,
-    // so a broken one fails here, and on failure the bitmap is unchanged. The
-    // bitmap keeps the file compressed with the picture decoded for
-    // PreviewSize (and a progressive file's coefficients, JpegCoefficients),
-    // and decodes its full-size pixels only when they are asked
-    // for (TBitmap); in 8-bit PixelFormat, whose colours are chosen over the
-    // whole picture, it gets them at once.
-    void AssignTo(TBitmap& bitmap) const;
+    // here, so the pixels live only in the bitmap. Every scan of the file is
+    // read, so a broken one fails here, and on failure the bitmap is
+    // unchanged.
+    //
+    // This is where a picture is decided to stay compressed (TBitmap): when
+    // `showing` names a preview and the pixels are decoded in colour, the
+    // bitmap holds the file with its preview for `showing.Preview`, and for a
+    // complete progressive file the coefficients of the corner of
+    // `showing.Corner`. A preview that is the whole picture, an 8-bit
+    // PixelFormat (whose colours are chosen over the whole picture) and no
+    // preview at all give the bitmap its whole pixels at once.
+    void AssignTo(TBitmap& bitmap, PictureShowing const& showing = {}) const;
 
 private:
     QByteArray m_data;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/widgets/TDrawGrid.h"
+#include "platform/widgets/TGridCoord.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -10,9 +11,9 @@
 #include <cstdint>
 #include <ostream>
 
-inline void PrintTo(Cell const& cell, std::ostream* out)
+inline void PrintTo(TGridCoord const& cell, std::ostream* out)
 {
-    *out << "(" << cell.Col << ", " << cell.Row << ")";
+    *out << "(" << cell.X << ", " << cell.Y << ")";
 }
 
 // The mouse on a draw grid as the window system delivers it: each event sent

@@ -174,6 +174,15 @@ QByteArray WithoutQuantizationTables(QByteArray const& jpeg)
     return result;
 }
 
+QByteArray WithQuantizationTableRedefinedAfterFirstScan(QByteArray const& jpeg)
+{
+    qsizetype const secondScan = jpeg.indexOf("\xFF\xDA", jpeg.indexOf("\xFF\xDA") + 2);
+    // Table 0, 8-bit, every step 1: no table an encoder at quality 95 makes.
+    QByteArray table("\xFF\xDB\x00\x43\x00", 5);
+    table += QByteArray(64, '\x01');
+    return jpeg.left(secondScan) + table + jpeg.mid(secondScan);
+}
+
 QImage ReferenceDecode(QByteArray const& jpeg, ReferenceSettings settings)
 {
     jpeg_decompress_struct cinfo;
@@ -220,6 +229,12 @@ std::vector<NamedExifLayout> const OrientationLayouts {
     { "three SHORTs, after the directory", { 3, 3 } },
     { "one LONG", { 4, 1 } },
     { "two LONGs, after the directory", { 4, 2 } },
+    { "one SBYTE", { 6, 1 } },
+    { "five SBYTEs, after the directory", { 6, 5 } },
+    { "one SSHORT", { 8, 1 } },
+    { "three SSHORTs, after the directory", { 8, 3 } },
+    { "one SLONG", { 9, 1 } },
+    { "two SLONGs, after the directory", { 9, 2 } },
 };
 
 QByteArray ExifBlock(int orientation, bool bigEndian, ExifValueLayout layout)
@@ -233,7 +248,7 @@ QByteArray ExifBlock(int orientation, bool bigEndian, ExifValueLayout layout)
     // Image width, a SHORT held in the entry.
     number(0x0100, 2), number(3, 2), number(1, 4), number(40, 2), number(0, 2);
     // Orientation, its values held in the entry when they fit in four bytes.
-    int const width = layout.Type == 1 ? 1 : layout.Type == 4 ? 4 : 2;
+    int const width = layout.Type == 1 || layout.Type == 6 ? 1 : layout.Type == 4 || layout.Type == 9 ? 4 : 2;
     QByteArray values;
     for (uint32_t i = 0; i < layout.Count; ++i)
         AppendNumber(values, static_cast<uint32_t>(orientation), width, bigEndian);

@@ -52,6 +52,12 @@ QByteArray WithDeclaredSize(QByteArray const& jpeg, int width, int height);
 // decoding its pixels fails.
 QByteArray WithoutQuantizationTables(QByteArray const& jpeg);
 
+// A progressive file with quantization table 0 redefined between its first
+// two scans. The decoder keeps each component's table from the component's
+// first scan, so the pixels are the same; the library cannot write such a
+// file's coefficients again, having only the table as last defined.
+QByteArray WithQuantizationTableRedefinedAfterFirstScan(QByteArray const& jpeg);
+
 // How the reference decoder runs libjpeg, by default as the game promises.
 struct ReferenceSettings {
     bool AccurateDct = true; // the accurate integer inverse DCT, else the fast one
@@ -72,15 +78,17 @@ inline std::string JpegError(int code)
     return "JPEG error #" + std::to_string(code);
 }
 
-// How an EXIF entry holds its value: the TIFF type (1 BYTE, 3 SHORT, 4 LONG)
-// and how many values it holds.
+// How an EXIF entry holds its value: the TIFF type (1 BYTE, 3 SHORT, 4 LONG,
+// 6 SBYTE, 8 SSHORT, 9 SLONG; any other is written two bytes a value) and how
+// many values it holds.
 struct ExifValueLayout {
     uint16_t Type = 3;
     uint32_t Count = 1;
 };
 
-// The ways an orientation may be held that count as one SHORT does: BYTEs,
-// SHORTs and LONGs, one or several, in the entry or after the directory.
+// The ways an orientation may be held that count as one SHORT does: every
+// integer type, signed or not, one value or several, in the entry or after
+// the directory.
 struct NamedExifLayout {
     char const* Name;
     ExifValueLayout Layout;
@@ -89,7 +97,8 @@ extern std::vector<NamedExifLayout> const OrientationLayouts;
 
 // The body of an APP1 marker holding an EXIF block whose first directory has
 // an image-width entry, then the orientation tag with `layout`, every value
-// `orientation`, in big-endian ("MM") or little-endian ("II") byte order.
+// `orientation` (a negative one in two's complement), in big-endian ("MM") or
+// little-endian ("II") byte order.
 // Values of more than four bytes in all follow the directory.
 QByteArray ExifBlock(int orientation, bool bigEndian, ExifValueLayout layout = {});
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -27,4 +28,14 @@ inline void PrintTo(QRect const& rect, std::ostream* out)
 inline void PrintTo(QString const& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
+}
+
+// A picture by its size and format; which pixels differ, the test says.
+inline void PrintTo(QImage const& image, std::ostream* out)
+{
+    if (image.isNull()) {
+        *out << "a null picture";
+        return;
+    }
+    *out << "a " << image.width() << " x " << image.height() << " picture of format " << image.format();
 }

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 
 TApplication* Application = nullptr;
 
@@ -172,6 +173,9 @@ void TApplication::ShowException(std::exception_ptr error)
     std::string message;
     try {
         std::rethrow_exception(error);
+    } catch (std::bad_alloc const&) {
+        // What the library says of it names no picture and no remedy.
+        message = "Not enough memory";
     } catch (std::exception const& exception) {
         message = exception.what();
     } catch (...) {

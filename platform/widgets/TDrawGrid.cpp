@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/widgets/TDrawGrid.h"
 
-#include "platform/graphics/LargePages.h"
+#include "platform/graphics/HugePages.h"
 #include "platform/widgets/TApplication.h"
 
 #include <QKeyEvent>
@@ -36,7 +36,7 @@ void TDrawGrid::SetListener(std::unique_ptr<TDrawGridListener> listener)
 void TDrawGrid::SetColCount(int32_t count)
 {
     m_colCount = std::max(count, 1);
-    m_col = std::min(m_col, m_colCount - 1);
+    m_current.X = std::min(m_current.X, m_colCount - 1);
     if (m_listener)
         m_listener->SizeChanged();
     update();
@@ -45,7 +45,7 @@ void TDrawGrid::SetColCount(int32_t count)
 void TDrawGrid::SetRowCount(int32_t count)
 {
     m_rowCount = std::max(count, 1);
-    m_row = std::min(m_row, m_rowCount - 1);
+    m_current.Y = std::min(m_current.Y, m_rowCount - 1);
     if (m_listener)
         m_listener->SizeChanged();
     update();
@@ -101,7 +101,7 @@ void TDrawGrid::PrepareBuffer()
         return;
     // A board as large as the screen is megabytes of fresh memory, written
     // whole by its first paint.
-    m_buffer = TakeLargeImage(deviceSize.width(), deviceSize.height(), QImage::Format_RGB32);
+    m_buffer = TakeHugePageImage(deviceSize.width(), deviceSize.height(), QImage::Format_RGB32);
     m_buffer.setDevicePixelRatio(ratio);
     m_buffer.fill(palette().color(QPalette::Window));
     TPen const pen = m_canvas ? m_canvas->Pen : TPen {};
@@ -123,7 +123,7 @@ void TDrawGrid::paintEvent(QPaintEvent* event)
         m_painting = true;
         for (int32_t col = 0; col < visibleCols; ++col) {
             for (int32_t row = 0; row < visibleRows; ++row) {
-                bool const current = col == m_col && row == m_row;
+                bool const current = TGridCoord { col, row } == m_current;
                 Application->Fire(OnDrawCell, *this, col, row, CellRect(col, row), TGridDrawState { current, current && focused });
             }
         }
@@ -146,7 +146,7 @@ void TDrawGrid::ClearBeyondCells()
         painter.fillRect(area, palette().color(QPalette::Window));
 }
 
-std::optional<Cell> TDrawGrid::CellAt(QPoint point) const
+std::optional<TGridCoord> TDrawGrid::CellAt(QPoint point) const
 {
     if (point.x() < 0 || point.y() < 0)
         return std::nullopt;
@@ -154,30 +154,29 @@ std::optional<Cell> TDrawGrid::CellAt(QPoint point) const
     int32_t const row = point.y() / m_rowHeight;
     if (col >= m_colCount || row >= m_rowCount)
         return std::nullopt;
-    return Cell { col, row };
+    return TGridCoord { col, row };
 }
 
-void TDrawGrid::Report(int32_t col, int32_t row)
+void TDrawGrid::Report(TGridCoord cell)
 {
     bool canSelect = true;
     m_reporting = true;
-    Application->Fire(OnSelectCell, *this, col, row, canSelect);
+    Application->Fire(OnSelectCell, *this, cell.X, cell.Y, canSelect);
     m_reporting = false;
     if (canSelect) {
-        m_col = col;
-        m_row = row;
+        m_current = cell;
         if (m_listener)
             m_listener->CurrentCellMoved();
     }
 }
 
-void TDrawGrid::MoveTo(int32_t col, int32_t row)
+void TDrawGrid::MoveTo(TGridCoord cell)
 {
-    if (col < 0 || row < 0 || col >= m_colCount || row >= m_rowCount)
+    if (cell.X < 0 || cell.Y < 0 || cell.X >= m_colCount || cell.Y >= m_rowCount)
         return;
-    if (col == m_col && row == m_row)
+    if (cell == m_current)
         return;
-    Report(col, row);
+    Report(cell);
 }
 
 void TDrawGrid::mousePressEvent(QMouseEvent* event)
@@ -185,12 +184,12 @@ void TDrawGrid::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     setFocus(Qt::MouseFocusReason);
-    std::optional<Cell> const cell = CellAt(event->position().toPoint());
+    std::optional<TGridCoord> const cell = CellAt(event->position().toPoint());
     if (!cell)
         return;
     m_dragging = true;
     m_pointer = event->position().toPoint();
-    Report(cell->Col, cell->Row);
+    Report(*cell);
 }
 
 void TDrawGrid::mouseDoubleClickEvent(QMouseEvent*)
@@ -209,9 +208,9 @@ void TDrawGrid::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     m_pointer = event->position().toPoint();
-    if (std::optional<Cell> const cell = CellAt(m_pointer)) {
+    if (std::optional<TGridCoord> const cell = CellAt(m_pointer)) {
         m_dragTimer.stop();
-        MoveTo(cell->Col, cell->Row);
+        MoveTo(*cell);
     } else if (!m_dragTimer.isActive()) {
         m_dragTimer.start();
     }
@@ -239,9 +238,7 @@ void TDrawGrid::StepTowardPointer()
     }
     // Each direction moves only while it has room, so along an edge the step
     // still follows the other direction.
-    int32_t const col = std::clamp(m_col + stepX, 0, m_colCount - 1);
-    int32_t const row = std::clamp(m_row + stepY, 0, m_rowCount - 1);
-    MoveTo(col, row);
+    MoveTo({ std::clamp(m_current.X + stepX, 0, m_colCount - 1), std::clamp(m_current.Y + stepY, 0, m_rowCount - 1) });
 }
 
 void TDrawGrid::StopDragging()
@@ -263,27 +260,28 @@ void TDrawGrid::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
-std::optional<Cell> TDrawGrid::KeyTarget(int key, bool control) const
+std::optional<TGridCoord> TDrawGrid::KeyTarget(int key, bool control) const
 {
     int32_t const lastCol = m_colCount - 1;
     int32_t const lastRow = m_rowCount - 1;
+    auto const [col, row] = m_current;
     switch (key) {
     case Qt::Key_Left:
-        return control ? Cell { 0, m_row } : Cell { m_col - 1, m_row };
+        return control ? TGridCoord { 0, row } : TGridCoord { col - 1, row };
     case Qt::Key_Right:
-        return control ? Cell { lastCol, m_row } : Cell { m_col + 1, m_row };
+        return control ? TGridCoord { lastCol, row } : TGridCoord { col + 1, row };
     case Qt::Key_Up:
-        return control ? std::nullopt : std::optional(Cell { m_col, m_row - 1 });
+        return control ? std::nullopt : std::optional(TGridCoord { col, row - 1 });
     case Qt::Key_Down:
-        return control ? std::nullopt : std::optional(Cell { m_col, m_row + 1 });
+        return control ? std::nullopt : std::optional(TGridCoord { col, row + 1 });
     case Qt::Key_Home:
-        return control ? Cell { 0, 0 } : Cell { 0, m_row };
+        return control ? TGridCoord { 0, 0 } : TGridCoord { 0, row };
     case Qt::Key_End:
-        return control ? Cell { lastCol, lastRow } : Cell { lastCol, m_row };
+        return control ? TGridCoord { lastCol, lastRow } : TGridCoord { lastCol, row };
     case Qt::Key_PageUp:
-        return Cell { m_col, 0 };
+        return TGridCoord { col, 0 };
     case Qt::Key_PageDown:
-        return Cell { m_col, lastRow };
+        return TGridCoord { col, lastRow };
     default:
         return std::nullopt;
     }
@@ -292,13 +290,13 @@ std::optional<Cell> TDrawGrid::KeyTarget(int key, bool control) const
 void TDrawGrid::keyPressEvent(QKeyEvent* event)
 {
     bool const control = event->modifiers().testFlag(Qt::ControlModifier);
-    std::optional<Cell> const target = KeyTarget(event->key(), control);
+    std::optional<TGridCoord> const target = KeyTarget(event->key(), control);
     if (!target) {
         // Tab and everything else go on to the window.
         QWidget::keyPressEvent(event);
         return;
     }
-    MoveTo(target->Col, target->Row);
+    MoveTo(*target);
 }
 
 void TDrawGrid::wheelEvent(QWheelEvent* event)
@@ -311,11 +309,11 @@ void TDrawGrid::wheelEvent(QWheelEvent* event)
     m_wheelRemainder += event->angleDelta().y();
     while (m_wheelRemainder >= WheelNotch) {
         m_wheelRemainder -= WheelNotch;
-        MoveTo(m_col, m_row - 1);
+        MoveTo({ m_current.X, m_current.Y - 1 });
     }
     while (m_wheelRemainder <= -WheelNotch) {
         m_wheelRemainder += WheelNotch;
-        MoveTo(m_col, m_row + 1);
+        MoveTo({ m_current.X, m_current.Y + 1 });
     }
 }
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/Cell.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/TCanvas.h"
 #include "platform/widgets/TDrawGridListener.h"
 #include "platform/widgets/TGridCellDescription.h"
+#include "platform/widgets/TGridCoord.h"
 
 #include <QImage>
 #include <QTimer>
@@ -60,8 +60,8 @@ public:
     void SetWidth(int32_t width);
     void SetHeight(int32_t height);
 
-    int32_t Col() const { return m_col; }
-    int32_t Row() const { return m_row; }
+    int32_t Col() const { return m_current.X; }
+    int32_t Row() const { return m_current.Y; }
 
     // The rectangle of cell (col, row) in the grid's client coordinates.
     TRect CellRect(int32_t col, int32_t row) const;
@@ -107,12 +107,12 @@ private:
     void PrepareBuffer();
     // A grid wider or taller than its cells shows its background beyond them.
     void ClearBeyondCells();
-    std::optional<Cell> CellAt(QPoint point) const;
-    std::optional<Cell> KeyTarget(int key, bool control) const;
-    // Asks OnSelectCell about (col, row) and moves there when allowed.
-    void Report(int32_t col, int32_t row);
-    // Reports (col, row) unless it is the current cell or lies off the grid.
-    void MoveTo(int32_t col, int32_t row);
+    std::optional<TGridCoord> CellAt(QPoint point) const;
+    std::optional<TGridCoord> KeyTarget(int key, bool control) const;
+    // Asks OnSelectCell about `cell` and moves there when allowed.
+    void Report(TGridCoord cell);
+    // Reports `cell` unless it is the current cell or lies off the grid.
+    void MoveTo(TGridCoord cell);
     void StepTowardPointer();
     void StopDragging();
 
@@ -120,8 +120,7 @@ private:
     int32_t m_rowCount = 5;
     int32_t m_colWidth = 64;
     int32_t m_rowHeight = 24;
-    int32_t m_col = 0;
-    int32_t m_row = 0;
+    TGridCoord m_current;
 
     bool m_dragging = false;
     bool m_reporting = false;

@@ -58,9 +58,9 @@ QImage TImage::ScaledPicture(QSize deviceSize, qreal ratio)
         // Averaging the pixels under each target pixel shrinks a large photo
         // without aliasing, reading it once in its own format. A side the
         // control has more pixels for is then enlarged smoothly from the small
-        // reduced picture, so no paint ever scales or converts the whole picture.
-        QImage const picture = graphic->PreviewImage(deviceSize);
-        QImage scaled = ReducePicture(picture, deviceSize.boundedTo(picture.size()), clBtnFace());
+        // reduced preview, so no paint ever scales or converts the whole picture.
+        PreviewPicture const preview = graphic->PreviewImage(deviceSize);
+        QImage scaled = ReducePicture(preview, deviceSize.boundedTo(preview.Pixels.size()), clBtnFace());
         if (scaled.size() != deviceSize)
             scaled = scaled.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         scaled.setDevicePixelRatio(ratio);

@@ -6,6 +6,7 @@
 #include "platform/testing/GridMouse.h"
 #include "platform/testing/ModalWindows.h"
 #include "platform/testing/QtPrinters.h"
+#include "platform/testing/RefuseNextLargeBlock.h"
 #include "platform/testing/TestApplication.h"
 
 #include <gtest/gtest.h>
@@ -368,4 +369,57 @@ TEST_F(GameWindow, aBoardWithoutCellsShowsOneEmptyCellThatCannotBeChosen)
     EXPECT_EQ(board.pixel(63, 63), face);
     EXPECT_EQ(board.pixel(4, 4), face);
     EXPECT_EQ(m_messages, std::vector<ShownMessage> {});
+}
+
+TEST_F(GameWindow, aDealRefusedMemoryOpensOnAnEmptyBoardThatNoChoiceCompletes)
+{
+    // A first game on a 3 x 2 board of 32-pixel tiles, whose shuffle swapped
+    // (0, 0) with (1, 0) and (0, 1) with (2, 1). The player sends (0, 1) and
+    // (2, 1) home and selects (0, 0): against these tables, choosing (1, 0)
+    // would finish the game.
+    LoadPicture(Picture(96, 64), 32);
+    ScriptShuffle(SwapsFirst({ { { 0, 0 }, { 1, 0 } }, { { 0, 1 }, { 2, 1 } } }));
+    PlayAGame([&] {
+        Click({ 0, 1 });
+        Click({ 2, 1 });
+        Click({ 0, 0 });
+    });
+    ASSERT_EQ(GameForm->Caption(), "Осталось: 2");
+    ASSERT_EQ(m_messages, std::vector<ShownMessage> {});
+    // The next board, 12 x 9 tiles of 64 pixels, needs a new block of 1.7 MB
+    // for its tiles, and the system refuses it.
+    LoadPicture(Picture(800, 600), 64);
+    bool opened = false;
+    std::string caption;
+    QImage board;
+    std::string captionAfterChoices;
+    bool refused = false;
+
+    {
+        RefuseNextLargeBlock const refusal(1 << 20);
+        PlayAGame([&] {
+            opened = true;
+            caption = GameForm->Caption();
+            board = Shot();
+            for (Cell const cell : { Cell { 1, 0 }, Cell { 0, 0 }, Cell { 1, 0 }, Cell { 2, 1 }, Cell { 11, 8 } })
+                Click(cell);
+            captionAfterChoices = GameForm->Caption();
+        });
+        refused = refusal.Refused();
+    }
+
+    ASSERT_TRUE(refused) << "the deal asked for no block of a megabyte or more";
+    EXPECT_EQ(m_messages, (std::vector<ShownMessage> { { "Not enough memory.", "Осталось: 0" } }));
+    EXPECT_TRUE(opened) << "the window opens all the same";
+    EXPECT_EQ(caption, "Осталось: 0");
+    EXPECT_EQ(captionAfterChoices, "Осталось: 0");
+    ASSERT_EQ(board.size(), QSize(768, 576));
+    QImage empty(64, 64, QImage::Format_RGB32);
+    empty.fill(GameForm->palette().color(QPalette::Window));
+    int32_t cellsNotEmpty = 0;
+    for (int32_t c = 0; c < 12; ++c) {
+        for (int32_t r = 0; r < 9; ++r)
+            cellsNotEmpty += board.copy(c * 64, r * 64, 64, 64) == empty ? 0 : 1;
+    }
+    EXPECT_EQ(cellsNotEmpty, 0) << "no tile, outline or frame of either game";
 }

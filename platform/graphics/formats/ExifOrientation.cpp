@@ -10,8 +10,31 @@ namespace {
 
 constexpr std::array<unsigned char, 6> ExifSignature { 'E', 'x', 'i', 'f', 0, 0 };
 constexpr uint16_t OrientationTag = 0x0112;
-constexpr uint16_t ByteType = 1, ShortType = 3, LongType = 4;
 constexpr std::size_t DirectoryEntryBytes = 12;
+
+// The width in bytes of a value of each of TIFF's integer types. A signed
+// type's values are read as unsigned ones: an orientation's bits are the same
+// either way, and a negative value reads as a number above 8, which is no
+// orientation either.
+struct IntegerType {
+    uint16_t Type;
+    std::size_t Width;
+};
+constexpr std::array<IntegerType, 6> IntegerTypes { {
+    { 1, 1 }, // BYTE
+    { 3, 2 }, // SHORT
+    { 4, 4 }, // LONG
+    { 6, 1 }, // SBYTE
+    { 8, 2 }, // SSHORT
+    { 9, 4 }, // SLONG
+} };
+
+// The width of a value of `type`, or 0 when it is no integer type.
+std::size_t IntegerWidth(uint16_t type)
+{
+    auto const found = std::find_if(IntegerTypes.begin(), IntegerTypes.end(), [&](IntegerType const& t) { return t.Type == type; });
+    return found == IntegerTypes.end() ? 0 : found->Width;
+}
 
 // The TIFF structure after the signature, read in the byte order its header
 // names. Every read is checked against the block and gives nothing past it.
@@ -64,16 +87,16 @@ private:
     bool m_bigEndian = false;
 };
 
-// The first value of a directory entry of unsigned integers, whatever their
-// width. Values of four bytes or fewer in all are held in the entry's value
-// field; more are stored where that field points.
+// The first value of a directory entry of integers, whatever their type.
+// Values of four bytes or fewer in all are held in the entry's value field;
+// more are stored where that field points.
 std::optional<uint32_t> FirstValue(TiffReader const& tiff, std::size_t entry)
 {
     std::optional<uint16_t> const type = tiff.U16(entry + 2);
     std::optional<uint32_t> const count = tiff.U32(entry + 4);
     if (!type || !count || *count == 0)
         return std::nullopt;
-    std::size_t const width = *type == ByteType ? 1 : *type == ShortType ? 2 : *type == LongType ? 4 : 0;
+    std::size_t const width = IntegerWidth(*type);
     if (width == 0)
         return std::nullopt;
     std::size_t at = entry + 8;

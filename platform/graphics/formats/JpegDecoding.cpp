@@ -2,19 +2,19 @@
 #include "platform/graphics/formats/JpegDecoding.h"
 
 #include "platform/graphics/Exception.h"
-#include "platform/graphics/LargePages.h"
-#include "platform/graphics/formats/ByteSpan.h"
+#include "platform/graphics/HugePages.h"
 #include "platform/graphics/formats/ExifOrientation.h"
-#include "platform/graphics/formats/JpegCoefficients.h"
-#include "platform/graphics/formats/OpenJpegDecompressor.h"
+#include "platform/graphics/formats/JpegCornerBlocks.h"
+#include "platform/graphics/formats/JpegCornerWriting.h"
+#include "platform/graphics/formats/JpegGuard.h"
 #include "platform/graphics/formats/PictureLimits.h"
 #include "platform/graphics/formats/UprightRows.h"
 
 #include <algorithm>
 #include <array>
-#include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include <jpeglib.h>
@@ -33,68 +33,36 @@ constexpr int QuantizedColours = 236;
 constexpr JDIMENSION BandRows = 256;
 
 constexpr unsigned char StartOfImage = 0xD8;
-constexpr unsigned ExifMarker = JPEG_APP0 + 1;
 constexpr unsigned MaxMarkerLength = 0xFFFF;
-
-enum class Failure { None, Library, TooLarge, OutOfMemory, TooManyScans };
 
 // Everything the guarded decompression reads and writes, as plain data. The
 // one object with a destructor, the picture `Target` points at, lives in the
-// caller's frame, out of reach of longjmp.
+// caller's frame, out of reach of longjmp; so does the corner's file, freed
+// by the caller.
 struct DecodeJob {
     std::span<unsigned char const> Data;
     TJPEGPixelFormat PixelFormat = TJPEGPixelFormat::jf24Bit;
     QImage* Target = nullptr; // nullptr: read the header only
     // The top-left corner of the upright picture to decode; beyond the
     // picture's sides it is the whole picture.
-    uint32_t RegionWidth = UINT32_MAX;
-    uint32_t RegionHeight = UINT32_MAX;
+    uint32_t CornerWidth = UINT32_MAX;
+    uint32_t CornerHeight = UINT32_MAX;
     // Decoded at the smallest scale whose upright picture is at least this
-    // large; empty: at full size.
-    uint32_t CoverWidth = 0;
-    uint32_t CoverHeight = 0;
+    // large, for a preview; 0: at full size.
+    uint32_t PreviewWidth = 0;
+    uint32_t PreviewHeight = 0;
+    // The upright corner of a progressive file whose coefficients are to be
+    // written to CornerFile once its scans are read; 0: none.
+    uint32_t CoefficientsWidth = 0;
+    uint32_t CoefficientsHeight = 0;
+    JpegOutput CornerFile;
+    bool CornerWritten = false;
     JpegHeader Header;
+    unsigned Scale = 1; // the denominator the picture was decoded at
     std::array<QRgb, 256> Palette {};
     int PaletteSize = 0;
-    int ScanLimit = MaxJpegScans; // lowered for a large picture once its header is read
-    // Where a progressive file is decoded, in the library's buffered-image
-    // mode, to be left open with its coefficients; nullptr: any file is
-    // decoded by a decompressor of the call's own, closed at its end.
-    OpenJpegDecompressor* Keep = nullptr;
-    bool Kept = false; // Keep holds a progressive file's every coefficient
-    Failure Outcome = Failure::None;
-    int MessageCode = 0;
+    JpegGuard Guard;
 };
-
-struct ErrorManager {
-    jpeg_error_mgr Library; // first, so the library's pointer to it points here too
-    std::jmp_buf Return;
-    DecodeJob* Job;
-};
-
-// The library calls this on a fatal error and must not get control back.
-[[noreturn]] void LeaveOnError(j_common_ptr cinfo)
-{
-    auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
-    errors->Job->Outcome = Failure::Library;
-    errors->Job->MessageCode = errors->Library.msg_code;
-    std::longjmp(errors->Return, 1);
-}
-
-// Warnings (corrupt data, a premature end of file) and traces are dropped, so
-// whatever could be decoded is shown.
-void IgnoreMessage(j_common_ptr, int)
-{
-}
-
-void LimitScans(j_common_ptr cinfo)
-{
-    auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
-    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > errors->Job->ScanLimit) {
-        errors->Job->Outcome = Failure::TooManyScans;
-        std::longjmp(errors->Return, 1);
-    }
-}
 
 // CMYK files store every ink inverted, 255 meaning no ink: Adobe's writers do,
 // and so do the files that lack Adobe's marker, which is why the usual readers
@@ -124,15 +92,15 @@ bool IsCmyk(jpeg_decompress_struct const& cinfo)
 }
 
 // The smallest of the library's scales 1/8, 1/4, 1/2 and 1/1 at which a
-// picture of `width` x `height` still has at least `coverWidth` x
-// `coverHeight` pixels (whole when either is 0).
-unsigned ScaleDenominator(uint32_t width, uint32_t height, uint32_t coverWidth, uint32_t coverHeight)
+// picture of `width` x `height` still has at least `previewWidth` x
+// `previewHeight` pixels (whole when either is 0).
+unsigned ScaleDenominator(uint32_t width, uint32_t height, uint32_t previewWidth, uint32_t previewHeight)
 {
-    if (coverWidth == 0 || coverHeight == 0)
+    if (previewWidth == 0 || previewHeight == 0)
         return 1;
     for (unsigned denominator : { 8U, 4U, 2U }) {
         // The library rounds a scaled side up.
-        if ((width + denominator - 1) / denominator >= coverWidth && (height + denominator - 1) / denominator >= coverHeight)
+        if ((width + denominator - 1) / denominator >= previewWidth && (height + denominator - 1) / denominator >= previewHeight)
             return denominator;
     }
     return 1;
@@ -159,7 +127,7 @@ int OrientationOf(jpeg_decompress_struct const& cinfo)
 {
     for (jpeg_saved_marker_ptr marker = cinfo.marker_list; marker != nullptr; marker = marker->next) {
         std::span<unsigned char const> const body { marker->data, marker->data_length };
-        if (marker->marker == ExifMarker && IsExifBlock(body))
+        if (marker->marker == ExifJpegMarker && IsExifBlock(body))
             return ExifOrientation(body);
     }
     return 1;
@@ -167,32 +135,27 @@ int OrientationOf(jpeg_decompress_struct const& cinfo)
 
 // Allocates the upright picture of `stored` once the whole picture's size is
 // known and the bound allows it (a picture above the bound is refused at any
-// scale and for any part of it); returns its first row, or nullptr after
-// recording why not.
-unsigned char* PrepareTarget(DecodeJob& job, jpeg_decompress_struct const& cinfo, UprightRows::StoredRect stored)
+// scale and for any part of it); returns its first row.
+unsigned char* PrepareTarget(DecodeJob& job, jpeg_decompress_struct& cinfo, UprightRows::StoredRect stored)
 {
-    if (!IsPictureSizeAllowed(cinfo.image_width, cinfo.image_height)) {
-        job.Outcome = Failure::TooLarge;
-        return nullptr;
-    }
-    bool const swapped = UprightRows::SwapsSides(job.Header.Orientation);
-    auto const width = static_cast<int>(swapped ? stored.Height : stored.Width);
-    auto const height = static_cast<int>(swapped ? stored.Width : stored.Height);
+    auto* const common = reinterpret_cast<j_common_ptr>(&cinfo);
+    if (!IsPictureSizeAllowed(cinfo.image_width, cinfo.image_height))
+        StopJpeg(common, JpegFailure::TooLarge);
+    UprightRows::Size const size = UprightRows::UprightSize(job.Header.Orientation, stored.Width, stored.Height);
+    auto const width = static_cast<int>(size.Width);
+    auto const height = static_cast<int>(size.Height);
     QImage::Format const format = cinfo.quantize_colors ? QImage::Format_Indexed8 : QImage::Format_RGB888;
     // A whole picture or a board's corner is megabytes of fresh memory,
-    // written once, and comes in huge pages; a reduced picture is a few
-    // megabytes at most, which rounding up to huge pages would only grow.
-    bool const reduced = job.CoverWidth > 0 && job.CoverHeight > 0;
-    *job.Target = reduced ? QImage(width, height, format) : TakeLargeImage(width, height, format);
-    if (job.Target->isNull()) {
-        job.Outcome = Failure::OutOfMemory;
-        return nullptr;
-    }
+    // written once, and comes in huge pages; a preview is a few megabytes at
+    // most, which rounding up to huge pages would only grow.
+    *job.Target = job.Scale > 1 ? QImage(width, height, format) : TakeHugePageImage(width, height, format);
+    if (job.Target->isNull())
+        StopJpeg(common, JpegFailure::OutOfMemory);
     // A turned picture is written a few hundred bytes into every row at a
     // time, so its fresh memory would be mapped page by page out of order,
     // which costs more than the whole turn; filled in order first, it is
     // mapped as cheaply as a picture written row by row.
-    if (swapped)
+    if (UprightRows::SwapsSides(job.Header.Orientation))
         job.Target->fill(0);
     return job.Target->bits();
 }
@@ -266,35 +229,29 @@ void ReadRows(jpeg_decompress_struct& cinfo, unsigned char* pixels, qsizetype st
         ReadRowsInPlace(cinfo, upright);
 }
 
-// Brings the decoder to the stored rectangle `wanted` and returns the rows to
-// keep. Pixels come out exactly as in a decode of the whole picture: the
-// colour planes are upsampled from their neighbouring samples, and the blocks
-// of a progressive file still missing coefficients are smoothed with the two
-// blocks on each side. A cropped decode treats its first column of blocks as
-// the picture's edge, which changes the smoothing of that column and the next
-// and, through upsampling, the pixels next to those; so the decoded columns
-// start three iMCUs left of the wanted ones and end one iMCU right of them.
-// Smoothing and upsampling read the rows above from the whole picture's
-// coefficients, so two iMCU rows above the wanted ones are enough. A quantized picture is
-// dithered, each pixel's error spread to its right and below and the rows
-// walked in turn from either side, so it is decoded at full width from its
-// first row.
-KeptRows StartRegion(jpeg_decompress_struct& cinfo, UprightRows::StoredRect wanted)
+// The blocks the stored rectangle `wanted` of a `width` x `height` picture of
+// `blockSize`-pixel blocks is decoded from.
+JpegCornerBlocks CornerBlocksOf(jpeg_decompress_struct const& cinfo, UprightRows::StoredRect wanted, JDIMENSION blockSize,
+    JDIMENSION width, JDIMENSION height)
 {
-    KeptRows kept { wanted.Left, wanted.Top, wanted.Top + wanted.Height };
-    if (cinfo.quantize_colors)
-        return kept;
-    auto const blockSize = static_cast<JDIMENSION>(cinfo.min_DCT_scaled_size);
-    JDIMENSION const columnGroup = static_cast<JDIMENSION>(cinfo.max_h_samp_factor) * blockSize;
-    JDIMENSION const rowGroup = static_cast<JDIMENSION>(cinfo.max_v_samp_factor) * blockSize;
-    JDIMENSION xOffset = wanted.Left > 3 * columnGroup ? wanted.Left - 3 * columnGroup : 0;
-    JDIMENSION width = std::min(wanted.Left + wanted.Width + columnGroup, cinfo.output_width) - xOffset;
-    jpeg_crop_scanline(&cinfo, &xOffset, &width);
-    kept.Left = wanted.Left - xOffset;
-    JDIMENSION const skipped = wanted.Top / rowGroup > 2 ? (wanted.Top / rowGroup - 2) * rowGroup : 0;
-    if (skipped > 0)
-        jpeg_skip_scanlines(&cinfo, skipped);
-    return kept;
+    return CornerBlocks(wanted, static_cast<JDIMENSION>(cinfo.max_h_samp_factor) * blockSize,
+        static_cast<JDIMENSION>(cinfo.max_v_samp_factor) * blockSize, width, height, cinfo.quantize_colors != 0);
+}
+
+// Brings the decoder to the blocks of the stored rectangle `wanted`
+// (JpegCornerBlocks), so that its pixels come out exactly as in a decode of
+// the whole picture, and returns the rows to keep.
+KeptRows StartCorner(jpeg_decompress_struct& cinfo, UprightRows::StoredRect wanted)
+{
+    JpegCornerBlocks const blocks = CornerBlocksOf(cinfo, wanted, static_cast<JDIMENSION>(cinfo.min_DCT_scaled_size),
+        cinfo.output_width, cinfo.output_height);
+    JDIMENSION xOffset = blocks.Left;
+    JDIMENSION width = blocks.Width();
+    if (width < cinfo.output_width)
+        jpeg_crop_scanline(&cinfo, &xOffset, &width);
+    if (blocks.Top > 0)
+        jpeg_skip_scanlines(&cinfo, blocks.Top);
+    return { wanted.Left - xOffset, wanted.Top, wanted.Top + wanted.Height };
 }
 
 // Whether the scans gave every coefficient of every component to its last
@@ -327,6 +284,22 @@ void ReadAllScans(jpeg_decompress_struct& cinfo)
     jpeg_start_output(&cinfo, cinfo.input_scan_number);
 }
 
+// After the one output pass of a complete progressive file: writes the
+// coefficients of the corner the job asks for into its corner file.
+void WriteCornerCoefficients(jpeg_decompress_struct& cinfo, DecodeJob& job)
+{
+    jpeg_finish_output(&cinfo);
+    if (!AllCoefficientsComplete(cinfo))
+        return;
+    jvirt_barray_ptr const* const coefficients = jpeg_read_coefficients(&cinfo);
+    UprightRows::Size const upright = UprightRows::UprightSize(job.Header.Orientation, cinfo.image_width, cinfo.image_height);
+    UprightRows::StoredRect const wanted = UprightRows::TopLeftSource(job.Header.Orientation, cinfo.image_width,
+        cinfo.image_height, std::min(job.CoefficientsWidth, upright.Width), std::min(job.CoefficientsHeight, upright.Height));
+    // The coefficients are the file's, at full scale whatever the preview's.
+    JpegCornerBlocks const blocks = CornerBlocksOf(cinfo, wanted, DCTSIZE, cinfo.image_width, cinfo.image_height);
+    job.CornerWritten = WriteJpegCorner(cinfo, coefficients, job.Header.Orientation, blocks, job.CornerFile);
+}
+
 void CopyPalette(jpeg_decompress_struct const& cinfo, DecodeJob& job)
 {
     job.PaletteSize = std::min(cinfo.actual_number_of_colors, static_cast<int>(job.Palette.size()));
@@ -349,106 +322,88 @@ void CopyPalette(jpeg_decompress_struct const& cinfo, DecodeJob& job)
 void Decompress(jpeg_decompress_struct& cinfo, DecodeJob& job)
 {
     jpeg_mem_src(&cinfo, job.Data.data(), job.Data.size());
-    jpeg_save_markers(&cinfo, ExifMarker, MaxMarkerLength);
+    jpeg_save_markers(&cinfo, ExifJpegMarker, MaxMarkerLength);
     jpeg_read_header(&cinfo, TRUE);
     int const orientation = OrientationOf(cinfo);
-    bool const swapped = UprightRows::SwapsSides(orientation);
-    job.Header = { static_cast<int32_t>(swapped ? cinfo.image_height : cinfo.image_width),
-        static_cast<int32_t>(swapped ? cinfo.image_width : cinfo.image_height), orientation,
+    UprightRows::Size const upright = UprightRows::UprightSize(orientation, cinfo.image_width, cinfo.image_height);
+    job.Header = { static_cast<int32_t>(upright.Width), static_cast<int32_t>(upright.Height), orientation,
         cinfo.jpeg_color_space == JCS_GRAYSCALE, cinfo.progressive_mode != 0 };
     if (job.Target == nullptr)
         return;
-    job.ScanLimit = JpegScanLimit(cinfo.image_width, cinfo.image_height);
-    auto const width = static_cast<uint32_t>(job.Header.Width);
-    auto const height = static_cast<uint32_t>(job.Header.Height);
-    ConfigureOutput(cinfo, job.PixelFormat, ScaleDenominator(width, height, job.CoverWidth, job.CoverHeight));
+    job.Guard.ScanLimit = JpegScanLimit(cinfo.image_width, cinfo.image_height);
+    job.Scale = ScaleDenominator(upright.Width, upright.Height, job.PreviewWidth, job.PreviewHeight);
+    ConfigureOutput(cinfo, job.PixelFormat, job.Scale);
     jpeg_calc_output_dimensions(&cinfo);
-    uint32_t const uprightWidth = swapped ? cinfo.output_height : cinfo.output_width;
-    uint32_t const uprightHeight = swapped ? cinfo.output_width : cinfo.output_height;
+    UprightRows::Size const output = UprightRows::UprightSize(orientation, cinfo.output_width, cinfo.output_height);
     UprightRows::StoredRect const wanted = UprightRows::TopLeftSource(orientation, cinfo.output_width, cinfo.output_height,
-        std::min(job.RegionWidth, uprightWidth), std::min(job.RegionHeight, uprightHeight));
+        std::min(job.CornerWidth, output.Width), std::min(job.CornerHeight, output.Height));
     unsigned char* const pixels = PrepareTarget(job, cinfo, wanted);
-    if (pixels == nullptr)
-        return;
-    // Only a whole picture is decoded with its coefficients kept, and only in
-    // colour or grey, whose quantizer works in a single pass.
-    cinfo.buffered_image = job.Keep != nullptr && cinfo.progressive_mode && job.PixelFormat == TJPEGPixelFormat::jf24Bit ? TRUE : FALSE;
+    // Colour pictures and grey ones, whose quantizer works in a single pass,
+    // keep a corner's coefficients.
+    cinfo.buffered_image = job.CoefficientsWidth > 0 && job.CoefficientsHeight > 0 && cinfo.progressive_mode
+            && job.PixelFormat == TJPEGPixelFormat::jf24Bit
+        ? TRUE
+        : FALSE;
     jpeg_start_decompress(&cinfo);
     if (cinfo.buffered_image)
         ReadAllScans(cinfo);
     if (wanted.Width == cinfo.output_width && wanted.Height == cinfo.output_height) {
         ReadRows(cinfo, pixels, job.Target->bytesPerLine(), orientation);
     } else {
-        KeptRows const kept = StartRegion(cinfo, wanted);
-        UprightRows const upright(orientation, pixels, job.Target->bytesPerLine(), BytesPerPixel(cinfo), wanted.Width, wanted.Height);
-        ReadRowsThroughBand(cinfo, upright, kept);
+        KeptRows const kept = StartCorner(cinfo, wanted);
+        UprightRows const rows(orientation, pixels, job.Target->bytesPerLine(), BytesPerPixel(cinfo), wanted.Width, wanted.Height);
+        ReadRowsThroughBand(cinfo, rows, kept);
     }
     if (cinfo.quantize_colors)
         CopyPalette(cinfo, job);
     if (cinfo.buffered_image) {
-        jpeg_finish_output(&cinfo);
-        if (AllCoefficientsComplete(cinfo)) {
-            job.Keep->Coefficients = jpeg_read_coefficients(&cinfo);
-            job.Keep->Orientation = orientation;
-            job.Kept = true;
-        }
+        WriteCornerCoefficients(cinfo, job);
         return;
     }
-    // A region leaves the rows below it undecoded; destroying the
+    // A corner leaves the rows below it undecoded; destroying the
     // decompressor then ends the decode.
     if (cinfo.output_scanline == cinfo.output_height)
         jpeg_finish_decompress(&cinfo);
 }
 
-// Every decode of the program runs inside this function, under its one
-// setjmp: a fatal error longjmps back here from inside the library and the
-// function returns normally, so the caller raises the C++ exception and none
-// is ever thrown through the library's frames. Nothing with a destructor lives
-// here or in the functions it calls while the library is running. A
-// decompressor that keeps coefficients is left open for JpegCoefficients,
-// which guards its own calls the same way.
+// Every decode of the program runs inside this function: a fatal error
+// longjmps back to its setjmp from inside the library, and it returns
+// normally, so that the caller raises the C++ exception and none is ever
+// thrown through the library's frames. Nothing with a destructor lives here
+// or in the functions it calls while the library is running.
 void RunGuarded(DecodeJob& job)
 {
-    jpeg_decompress_struct ownDecompressor;
-    jpeg_decompress_struct& cinfo = job.Keep != nullptr ? job.Keep->Cinfo : ownDecompressor;
-    ErrorManager errors;
-    errors.Job = &job;
-    cinfo.err = jpeg_std_error(&errors.Library);
-    errors.Library.error_exit = LeaveOnError;
-    errors.Library.emit_message = IgnoreMessage;
-    jpeg_progress_mgr progress {};
-    progress.progress_monitor = LimitScans;
-    if (setjmp(errors.Return) != 0) {
+    jpeg_decompress_struct cinfo;
+    cinfo.err = JpegErrors(job.Guard);
+    if (setjmp(job.Guard.Return) != 0) {
         jpeg_destroy_decompress(&cinfo);
         return;
     }
     jpeg_create_decompress(&cinfo);
-    cinfo.progress = &progress;
+    LimitJpegScans(cinfo, job.Guard);
     Decompress(cinfo, job);
-    if (job.Kept)
-        job.Keep->Release();
-    else
-        jpeg_destroy_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
 }
 
 // Returns only when the job succeeded; every failure throws here.
 void RaiseFailure(DecodeJob const& job)
 {
-    switch (job.Outcome) {
-    case Failure::None:
+    switch (job.Guard.Outcome) {
+    case JpegFailure::None:
         return;
-    case Failure::Library:
-        throw EInvalidGraphic("JPEG error #" + std::to_string(job.MessageCode));
-    case Failure::TooLarge:
+    case JpegFailure::Library:
+        throw EInvalidGraphic("JPEG error #" + std::to_string(job.Guard.MessageCode));
+    case JpegFailure::TooLarge:
         throw PictureTooLarge(job.Header.Width, job.Header.Height);
-    case Failure::OutOfMemory:
+    case JpegFailure::OutOfMemory:
         throw EInvalidGraphic("Not enough memory for a " + std::to_string(job.Header.Width) + "x" + std::to_string(job.Header.Height) + " picture");
-    case Failure::TooManyScans:
-        throw EInvalidGraphic("JPEG file has more than " + std::to_string(job.ScanLimit) + " scans");
+    case JpegFailure::TooManyScans:
+        throw EInvalidGraphic("JPEG file has more than " + std::to_string(job.Guard.ScanLimit) + " scans");
     }
 }
 
-// Runs `job` on `data`, with `pixelFormat`, into a new picture.
+// Runs `job` on `data`, with `pixelFormat`, into a new picture; the job
+// keeps the corner's file, if it wrote one, for the caller to take.
 QImage Decode(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat, DecodeJob& job)
 {
     QImage image;
@@ -460,6 +415,23 @@ QImage Decode(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat,
     if (image.format() == QImage::Format_Indexed8)
         image.setColorTable(QList<QRgb>(job.Palette.begin(), job.Palette.begin() + job.PaletteSize));
     return image;
+}
+
+// The decoded picture as the preview it is: where the scale leaves part of a
+// square at a side's end, the mirroring that turned the picture upright may
+// have moved that square to its start.
+PreviewPicture PreviewOf(QImage pixels, DecodeJob const& job)
+{
+    auto const scale = static_cast<int>(job.Scale);
+    QSize const whole(job.Header.Width, job.Header.Height);
+    QPoint const offset(UprightRows::ReversesColumns(job.Header.Orientation) ? pixels.width() * scale - whole.width() : 0,
+        UprightRows::ReversesRows(job.Header.Orientation) ? pixels.height() * scale - whole.height() : 0);
+    return { std::move(pixels), whole, scale, offset };
+}
+
+uint32_t Side(int32_t side)
+{
+    return static_cast<uint32_t>(std::max(side, 0));
 }
 
 }
@@ -479,33 +451,42 @@ QImage DecodeJpeg(std::span<unsigned char const> data, TJPEGPixelFormat pixelFor
     return Decode(data, pixelFormat, job);
 }
 
-QImage DecodeJpegRegion(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat, int32_t width, int32_t height)
+QImage DecodeJpegCorner(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat, int32_t width, int32_t height)
 {
     DecodeJob job;
-    job.RegionWidth = static_cast<uint32_t>(std::max(width, 0));
-    job.RegionHeight = static_cast<uint32_t>(std::max(height, 0));
+    job.CornerWidth = Side(width);
+    job.CornerHeight = Side(height);
     return Decode(data, pixelFormat, job);
 }
 
-QImage DecodeJpegCovering(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat, int32_t width, int32_t height)
+PreviewPicture DecodeJpegPreview(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat, QSize size)
 {
     DecodeJob job;
-    job.CoverWidth = static_cast<uint32_t>(std::max(width, 0));
-    job.CoverHeight = static_cast<uint32_t>(std::max(height, 0));
-    return Decode(data, pixelFormat, job);
+    job.PreviewWidth = Side(size.width());
+    job.PreviewHeight = Side(size.height());
+    QImage pixels = Decode(data, pixelFormat, job);
+    return PreviewOf(std::move(pixels), job);
 }
 
-CoveringDecode DecodeJpegCoveringKeepingCoefficients(QByteArray const& data, TJPEGPixelFormat pixelFormat, int32_t width, int32_t height)
+JpegLoadDecode DecodeJpegToShow(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat, QSize previewSize, QSize cornerSize)
 {
-    auto open = std::make_unique<OpenJpegDecompressor>();
     DecodeJob job;
-    job.CoverWidth = static_cast<uint32_t>(std::max(width, 0));
-    job.CoverHeight = static_cast<uint32_t>(std::max(height, 0));
-    job.Keep = open.get();
-    QImage picture = Decode(ByteSpan(data), pixelFormat, job);
-    if (!job.Kept)
-        return { std::move(picture), nullptr };
-    return { std::move(picture), std::make_shared<JpegCoefficients const>(std::move(open), data, pixelFormat) };
+    job.PreviewWidth = Side(previewSize.width());
+    job.PreviewHeight = Side(previewSize.height());
+    job.CoefficientsWidth = Side(cornerSize.width());
+    job.CoefficientsHeight = Side(cornerSize.height());
+    // The corner's file is the caller's to free, whatever the decode did.
+    struct FreeCornerFile {
+        DecodeJob& Job;
+        ~FreeCornerFile() { std::free(Job.CornerFile.Bytes); }
+    } const freeCornerFile { job };
+    QImage pixels = Decode(data, pixelFormat, job);
+    JpegLoadDecode decoded { PreviewOf(std::move(pixels), job), {} };
+    if (job.CornerWritten) {
+        decoded.Corner.File = QByteArray(reinterpret_cast<char const*>(job.CornerFile.Bytes), static_cast<qsizetype>(job.CornerFile.Size));
+        decoded.Corner.Size = QSize(std::min(cornerSize.width(), job.Header.Width), std::min(cornerSize.height(), job.Header.Height));
+    }
+    return decoded;
 }
 
 void CheckJpegStart(std::span<unsigned char const> firstBytes)

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/graphics/PreviewPicture.h"
+
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 
 #include <cstdint>
-#include <memory>
 #include <span>
-
-class JpegCoefficients;
 
 // What a JPEG file's header tells before any pixel is decoded. The size is
 // the upright one: a file whose EXIF orientation turns it a quarter round has
@@ -27,9 +27,13 @@ enum class TJPEGPixelFormat {
     jf8Bit,  // every file quantized to at most 236 colours (QImage::Format_Indexed8)
 };
 
-// Both functions run libjpeg on data held in memory. A fatal library error
-// throws EInvalidGraphic "JPEG error #<the library's message code>"; warnings
-// are ignored, so a truncated file still yields what could be decoded.
+// Every function here runs libjpeg on a file held in memory. A fatal library
+// error throws EInvalidGraphic "JPEG error #<the library's message code>";
+// warnings are ignored, so a truncated file still yields what could be
+// decoded. A file of more scans than its size allows (JpegScanLimit) throws
+// "JPEG file has more than N scans"; a picture beyond the bound throws
+// PictureTooLarge before its pixels are allocated, and one whose pixels find
+// no memory "Not enough memory for a WxH picture".
 
 JpegHeader ReadJpegHeader(std::span<unsigned char const> data);
 
@@ -39,36 +43,47 @@ JpegHeader ReadJpegHeader(std::span<unsigned char const> data);
 // Grey-scale files are always quantized to at most 236 grey levels; CMYK and
 // YCCK files are converted to RGB, their inks taken as inverted (255 meaning
 // no ink) whether or not the file has Adobe's marker. Pixels are decoded
-// straight into the returned image's rows; its size is checked against the
-// program's bound before it is allocated.
+// straight into the returned image's rows.
 QImage DecodeJpeg(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat);
 
 // The top-left `width` x `height` pixels of the picture DecodeJpeg gives (no
-// more than it has), the same pixel for pixel, decoding no more of the file
-// than they need: only the stored rows and columns they come from, with a
-// margin of a few blocks, and no row below them. A progressive file still
-// holds all its coefficients while it decodes; a quantized picture is
-// dithered from its first row across its whole width, so it is decoded from
-// its top at full width.
-QImage DecodeJpegRegion(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat, int32_t width, int32_t height);
+// more than it has), the board's corner: the same pixel for pixel, decoding
+// no more of the file than they need (JpegCornerBlocks) and no row below
+// them. A progressive file still holds all its coefficients while it
+// decodes; a quantized picture is dithered from its first row across its
+// whole width, so it is decoded from its top at full width.
+QImage DecodeJpegCorner(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat, int32_t width, int32_t height);
 
 // The picture DecodeJpeg gives, decoded at the smallest of the library's
-// scales 1/8, 1/4, 1/2 and 1/1 at which it is still at least `width` x
-// `height` upright (at 1/1 when even that is smaller), for a view that shows
-// it reduced. Every scan is read to its end, so a file fails here as
+// scales 1/8, 1/4, 1/2 and 1/1 at which it is still at least `size` upright
+// (at 1/1 when even that is smaller): the preview of a view that shows it
+// reduced. Every scan is read to its end, so a file fails here as
 // DecodeJpeg would fail on it.
-QImage DecodeJpegCovering(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat, int32_t width, int32_t height);
+PreviewPicture DecodeJpegPreview(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat, QSize size);
 
-// DecodeJpegCovering's picture and, for a progressive file decoded in colour
-// whose scans gave every coefficient in full, those coefficients, kept so
-// that a region or another scale of it is decoded without reading its scans
-// again (JpegCoefficients). They take two bytes a coefficient, as many as
-// the picture has pixels and colour samples; other files keep nothing.
-struct CoveringDecode {
-    QImage Picture;
-    std::shared_ptr<JpegCoefficients const> Coefficients;
+// A board's corner of a progressive file whose scans gave every coefficient
+// in full, kept once those scans are read so that a deal need not read them
+// again: the blocks the corner of `Size` is decoded from, their coefficients
+// unchanged, written as a small baseline file of their own with the same
+// orientation, from which DecodeJpegCorner gives exactly the whole file's
+// pixels for any corner within `Size`. Empty: nothing is kept.
+struct JpegCornerCoefficients {
+    QByteArray File;
+    QSize Size;
 };
-CoveringDecode DecodeJpegCoveringKeepingCoefficients(QByteArray const& data, TJPEGPixelFormat pixelFormat, int32_t width, int32_t height);
+
+// The decode of a file as it is loaded to be shown: DecodeJpegPreview's
+// preview for `previewSize`, and for a progressive file decoded in colour,
+// the coefficients of the upright top-left corner of `cornerSize` (within
+// the picture), when its scans gave them all and the library writes them
+// again (it refuses, for instance, a file that redefines a quantization
+// table between scans). The scans are read once, and the library's memory
+// of the whole file's coefficients is released before it returns.
+struct JpegLoadDecode {
+    PreviewPicture Preview;
+    JpegCornerCoefficients Corner;
+};
+JpegLoadDecode DecodeJpegToShow(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat, QSize previewSize, QSize cornerSize);
 
 // Refuses data that cannot be a JPEG file from its first bytes alone, as the
 // library would refuse it once given the whole file: when at least two bytes

@@ -2,7 +2,7 @@
 #include "platform/graphics/formats/PictureFile.h"
 
 #include "platform/graphics/Exception.h"
-#include "platform/graphics/LargePages.h"
+#include "platform/graphics/HugePages.h"
 #include "platform/graphics/formats/PictureLimits.h"
 
 #include <algorithm>
@@ -59,7 +59,7 @@ QByteArray ReadPictureFile(QFile& file, std::string const& fileName)
     qint64 const size = std::min<qint64>(file.size(), MaxPictureFileBytes);
     QByteArray data(size, Qt::Uninitialized);
     // A file of several megabytes is read into fresh memory.
-    AskForLargePages(data.data(), static_cast<std::size_t>(data.size()));
+    AskForHugePages(data.data(), static_cast<std::size_t>(data.size()));
     qint64 done = 0;
     while (done < size) {
         qint64 const got = file.read(data.data() + done, size - done);

@@ -38,14 +38,30 @@ bool UprightRows::SwapsSides(int orientation)
     return PlacementOf(orientation).Transpose;
 }
 
+UprightRows::Size UprightRows::UprightSize(int orientation, uint32_t storedWidth, uint32_t storedHeight)
+{
+    if (SwapsSides(orientation))
+        return { storedHeight, storedWidth };
+    return { storedWidth, storedHeight };
+}
+
+bool UprightRows::ReversesColumns(int orientation)
+{
+    return PlacementOf(orientation).MirrorX;
+}
+
+bool UprightRows::ReversesRows(int orientation)
+{
+    return PlacementOf(orientation).MirrorY;
+}
+
 UprightRows::StoredRect UprightRows::TopLeftSource(int orientation, uint32_t storedWidth, uint32_t storedHeight, uint32_t width, uint32_t height)
 {
     Placement const placement = PlacementOf(orientation);
-    uint32_t const uprightWidth = placement.Transpose ? storedHeight : storedWidth;
-    uint32_t const uprightHeight = placement.Transpose ? storedWidth : storedHeight;
+    Size const upright = UprightSize(orientation, storedWidth, storedHeight);
     // The corner of the transposed picture that the mirroring moves to the top left.
-    uint32_t const across = placement.MirrorX ? uprightWidth - width : 0;
-    uint32_t const down = placement.MirrorY ? uprightHeight - height : 0;
+    uint32_t const across = placement.MirrorX ? upright.Width - width : 0;
+    uint32_t const down = placement.MirrorY ? upright.Height - height : 0;
     if (placement.Transpose)
         return { down, across, height, width };
     return { across, down, width, height };

@@ -15,6 +15,18 @@ public:
     // Whether the upright picture is `storedHeight` wide and `storedWidth` high.
     static bool SwapsSides(int orientation);
 
+    // The upright size of a picture stored `storedWidth` x `storedHeight`.
+    struct Size {
+        uint32_t Width = 0;
+        uint32_t Height = 0;
+    };
+    static Size UprightSize(int orientation, uint32_t storedWidth, uint32_t storedHeight);
+
+    // Whether the upright picture's first column (row) is the last one of the
+    // stored picture once turned: the mirroring that follows the turn.
+    static bool ReversesColumns(int orientation);
+    static bool ReversesRows(int orientation);
+
     // A rectangle of the stored picture.
     struct StoredRect {
         uint32_t Left = 0;

@@ -40,7 +40,7 @@ TEST(ExifOrientation, readsEveryOrientationInBothByteOrders)
     }
 }
 
-TEST(ExifOrientation, readsTheFirstValueOfEveryUnsignedIntegerType)
+TEST(ExifOrientation, readsTheFirstValueOfEveryIntegerTypeSignedOrNot)
 {
     for (NamedExifLayout const& layout : OrientationLayouts) {
         for (bool bigEndian : { false, true })
@@ -70,7 +70,10 @@ TEST(ExifOrientation, aBlockItCannotTrustMeansAsStored)
         { "orientation only in a next directory that loops back to the first",
             Patched(OrientationEntry, QByteArray("\x01\x13", 2)).replace(NextDirectory, 4, QByteArray("\0\0\0\x08", 4)) },
         { "orientation as a RATIONAL", ExifBlock(6, true, { 5, 1 }) },
-        { "orientation as a signed SHORT", ExifBlock(6, false, { 8, 1 }) },
+        // Little-endian, their first byte is 6: only a reader that takes the
+        // type's whole width sees a negative number.
+        { "orientation -250 as an SSHORT", ExifBlock(-250, false, { 8, 1 }) },
+        { "orientation -250 as an SLONG", ExifBlock(-250, false, { 9, 1 }) },
         { "no orientation value", ExifBlock(6, true, { 3, 0 }) },
         { "values past the end", Patched(OrientationEntry + 8, QByteArray("\0\0\xFF\xF0", 4)).replace(OrientationEntry + 4, 4, QByteArray("\0\0\0\x03", 4)) },
         { "orientation 0", ExifBlock(0, true) },

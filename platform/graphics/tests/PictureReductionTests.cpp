@@ -1,8 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/graphics/OverFace.h"
 #include "platform/graphics/PictureReduction.h"
+#include "platform/graphics/formats/ByteSpan.h"
+#include "platform/graphics/formats/JpegDecoding.h"
+#include "platform/graphics/formats/UprightRows.h"
+
+#include "platform/testing/JpegFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
 
 #include <random>
 #include <string>
@@ -20,6 +28,33 @@ QImage Rgb(int width, int height, std::initializer_list<QRgb> pixels)
             image.setPixel(x, y, *pixel++);
     }
     return image;
+}
+
+// Smooth detail a few tens of pixels across in every channel, as in a photo,
+// so that content shown a pixel away from its place differs.
+QImage PhotoLikePicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            auto const wave = [&](double across, double down) { return static_cast<int>(128 + 100 * std::sin(x / across + y / down)); };
+            image.setPixel(x, y, qRgb(wave(18, 26), wave(-22, 14), wave(34, -10)));
+        }
+    }
+    return image;
+}
+
+// The mean difference of two pictures of one size, over every channel.
+double MeanDifference(QImage const& a, QImage const& b)
+{
+    int64_t sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            QRgb const p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return static_cast<double>(sum) / (3.0 * a.width() * a.height());
 }
 
 std::vector<QRgb> Pixels(QImage const& image)
@@ -215,4 +250,48 @@ INSTANTIATE_TEST_SUITE_P(ShapesAndFormats, ReductionAgainstTheReference,
             QImage::Format_RGB16, QImage::Format_Indexed8, QImage::Format_Mono, QImage::Format_Grayscale8)),
     [](auto const& tested) { return std::string(std::get<0>(tested.param).Name) + "_" + FormatName(std::get<1>(tested.param)); });
 
+}
+
+// A preview's pixels at the end of a side whose squares reach past the
+// picture stand only for the part inside, wherever the mirroring put them.
+TEST(ReducePicture, weighsEachPixelOfAPreviewByThePartOfThePictureItStandsFor)
+{
+    // Three squares of 4 pixels over a picture 10 wide: the last (or, with
+    // the offset, the first) stands for 2 pixels.
+    QImage const row = Rgb(3, 1, { qRgb(40, 40, 40), qRgb(80, 80, 80), qRgb(250, 250, 250) });
+    PreviewPicture const lastPartial { row, QSize(10, 1), 4, QPoint(0, 0) };
+    PreviewPicture const firstPartial { row, QSize(10, 1), 4, QPoint(2, 0) };
+
+    // (4 * 40 + 4 * 80 + 2 * 250) / 10 = 98; (2 * 40 + 4 * 80 + 4 * 250) / 10 = 140.
+    EXPECT_EQ(Pixels(ReducePicture(lastPartial, QSize(1, 1), Face)), (std::vector<QRgb> { qRgb(98, 98, 98) }));
+    EXPECT_EQ(Pixels(ReducePicture(firstPartial, QSize(1, 1), Face)), (std::vector<QRgb> { qRgb(140, 140, 140) }));
+    // Halves of 5 pixels: 4 * 40 + 1 * 80 and 3 * 80 + 2 * 250, each over 5.
+    EXPECT_EQ(Pixels(ReducePicture(lastPartial, QSize(2, 1), Face)), (std::vector<QRgb> { qRgb(48, 48, 48), qRgb(148, 148, 148) }));
+    QImage const column = Rgb(1, 3, { qRgb(40, 40, 40), qRgb(80, 80, 80), qRgb(250, 250, 250) });
+    PreviewPicture const lastRowPartial { column, QSize(1, 10), 4, QPoint(0, 0) };
+    EXPECT_EQ(Pixels(ReducePicture(lastRowPartial, QSize(1, 1), Face)), (std::vector<QRgb> { qRgb(98, 98, 98) }));
+}
+
+// A photo whose sides are no whole number of blocks is shown from its preview
+// as an exact area average of its whole decode shows it, within what the
+// scaled decode itself changes, at every scale and in every orientation.
+TEST(ReducePicture, ofAJpegPreviewIsCloseToTheAreaAverageOfTheWholePicture)
+{
+    QByteArray const file = EncodeJpeg(PhotoLikePicture(1001, 745), JpegKind::Baseline);
+    struct Case {
+        QSize Shown;
+        int Scale;
+    };
+    for (Case const& c : { Case { { 120, 90 }, 8 }, Case { { 160, 120 }, 4 }, Case { { 400, 300 }, 2 } }) {
+        for (int orientation = 1; orientation <= 8; ++orientation) {
+            SCOPED_TRACE("scale 1/" + std::to_string(c.Scale) + ", orientation " + std::to_string(orientation));
+            QByteArray const data = WithApp1(file, ExifBlock(orientation, true));
+            QImage const whole = DecodeJpeg(ByteSpan(data), TJPEGPixelFormat::jf24Bit);
+            QSize const size = UprightRows::SwapsSides(orientation) ? c.Shown.transposed() : c.Shown;
+            PreviewPicture const preview = DecodeJpegPreview(ByteSpan(data), TJPEGPixelFormat::jf24Bit, size);
+            ASSERT_EQ(preview.Scale, c.Scale);
+
+            EXPECT_LE(MeanDifference(ReducePicture(preview, size, Face), ReducePicture(whole, size, Face)), 3.0);
+        }
+    }
 }

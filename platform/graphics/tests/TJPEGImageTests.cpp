@@ -155,58 +155,6 @@ TEST(DecodeJpeg, refusesAPictureAboveTheBoundBeforeAllocatingIt)
     EXPECT_EQ(FailureText([&] { DecodeJpeg(bytes, TJPEGPixelFormat::jf24Bit); }), "Picture is too large (65000x65000 pixels)");
 }
 
-// Filled for a preview, a bitmap holds the file compressed (a progressive
-// one with its coefficients) with a picture decoded at the smallest scale
-// that covers the preview, and decodes the board's corner or all its pixels,
-// as a whole decode gives them, when asked.
-class TJPEGImageOfKind : public testing::TestWithParam<JpegKind> { };
-
-INSTANTIATE_TEST_SUITE_P(BaselineAndProgressive, TJPEGImageOfKind, testing::Values(JpegKind::Baseline, JpegKind::Progressive));
-
-TEST_P(TJPEGImageOfKind, aBitmapFilledForAPreviewDecodesOnlyWhatIsAskedOf)
-{
-    PictureDir dir;
-    QByteArray const file = EncodeJpeg(CoordinatePicture(300, 200), GetParam());
-    std::span const bytes = ByteSpan(file);
-    QImage const whole = DecodeJpeg(bytes, TJPEGPixelFormat::jf24Bit);
-    struct Case {
-        QSize Preview;
-        QSize Reduced;   // the picture decoded for it
-        QSize Reduced2x; // and for twice its size
-    };
-    for (Case const& c : { Case { { 32, 25 }, { 38, 25 }, { 75, 50 } }, Case { { 40, 25 }, { 75, 50 }, { 150, 100 } },
-             Case { { 80, 30 }, { 150, 100 }, { 300, 200 } }, Case { { 151, 10 }, { 300, 200 }, { 300, 200 } },
-             Case { {}, { 300, 200 }, { 300, 200 } } }) {
-        SCOPED_TRACE(std::to_string(c.Preview.width()) + "x" + std::to_string(c.Preview.height()));
-        TJPEGImage image;
-        image.PreviewSize = c.Preview;
-        image.LoadFromFile(dir.Write("photo.jpg", file));
-        TBitmap bitmap;
-
-        image.AssignTo(bitmap);
-
-        EXPECT_EQ(bitmap.Width(), 300);
-        EXPECT_EQ(bitmap.Height(), 200);
-        EXPECT_EQ(bitmap.PixelFormat(), TPixelFormat::pf24bit);
-        EXPECT_EQ(bitmap.PreviewImage(c.Preview).size(), c.Reduced);
-        // Shown twice as large, on a denser screen, it is decoded at the scale for that.
-        EXPECT_EQ(bitmap.PreviewImage(c.Preview * 2).size(), c.Reduced2x);
-        EXPECT_EQ(bitmap.TopLeft(130, 70).copy(0, 0, 130, 70), whole.copy(0, 0, 130, 70));
-        TBitmap copy;
-        copy.Assign(bitmap);
-        EXPECT_EQ(copy.Image(), whole);
-        // Once whole, the bitmap shows its whole pixels.
-        EXPECT_EQ(copy.PreviewImage(c.Preview), whole);
-        // Given a new size, it keeps the decoded picture's format and nothing else.
-        TBitmap resized(bitmap);
-        resized.SetSize(20, 10);
-        EXPECT_EQ(resized.Width(), 20);
-        EXPECT_EQ(resized.PixelFormat(), TPixelFormat::pf24bit);
-        EXPECT_EQ(resized.Image().format(), QImage::Format_RGB888);
-        EXPECT_EQ(resized.Image().pixel(19, 9), qRgb(0, 0, 0));
-    }
-}
-
 // The decode for a preview reads every scan, so a file broken past its header
 // fails as the whole decode fails on it.
 TEST(TJPEGImage, aPreviewDecodeFailsAsTheWholeDecodeDoes)
@@ -227,11 +175,10 @@ TEST(TJPEGImage, aPreviewDecodeFailsAsTheWholeDecodeDoes)
         for (QSize const preview : { QSize(), QSize(32, 24) }) {
             SCOPED_TRACE(c.Name + ", preview " + std::to_string(preview.width()));
             TJPEGImage image;
-            image.PreviewSize = preview;
             image.LoadFromFile(dir.Write("photo.jpg", c.File));
             TBitmap bitmap;
 
-            EXPECT_EQ(FailureText([&] { image.AssignTo(bitmap); }), c.Text);
+            EXPECT_EQ(FailureText([&] { image.AssignTo(bitmap, { preview, QSize(100, 100) }); }), c.Text);
         }
     }
 }

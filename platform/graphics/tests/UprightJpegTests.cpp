@@ -134,13 +134,15 @@ TEST(UprightJpeg, onlyTheFirstExifBlockCountsAndABrokenOneLoadsAsStored)
     }
 }
 
-TEST(UprightJpeg, anOrientationHeldInAnyUnsignedIntegerTypeTurnsThePicture)
+TEST(UprightJpeg, anOrientationHeldInAnyIntegerTypeTurnsThePicture)
 {
     QByteArray const stored = EncodeJpeg(StoredPicture(), JpegKind::Baseline);
     QImage const expected = Upright(DecodeJpeg(ByteSpan(stored), TJPEGPixelFormat::jf24Bit), 6);
     for (NamedExifLayout const& layout : OrientationLayouts) {
         QByteArray const file = WithApp1(stored, ExifBlock(6, true, layout.Layout));
-        EXPECT_EQ(ReadJpegHeader(ByteSpan(file)).Width, 300) << layout.Name;
+        JpegHeader const header = ReadJpegHeader(ByteSpan(file));
+        EXPECT_EQ(header.Width, 300) << layout.Name;
+        EXPECT_EQ(header.Height, 151) << layout.Name;
         QImage const decoded = DecodeJpeg(ByteSpan(file), TJPEGPixelFormat::jf24Bit);
         EXPECT_TRUE(decoded.convertToFormat(QImage::Format_RGB32) == expected) << layout.Name;
     }

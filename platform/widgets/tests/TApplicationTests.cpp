@@ -60,8 +60,10 @@ TEST(ErrorInAHandlerOfAnyKind, isShownAsAnErrorToo)
     TestApplication application;
 
     application->Invoke([] { throw 42; });
+    application->Invoke([] { throw std::bad_alloc(); });
 
-    EXPECT_EQ(application.Boxes, (std::vector<ShownBox> { { TMessageBoxIcon::Error, "An unexpected error occurred." } }));
+    EXPECT_EQ(application.Boxes,
+        (std::vector<ShownBox> { { TMessageBoxIcon::Error, "An unexpected error occurred." }, { TMessageBoxIcon::Error, "Not enough memory." } }));
 }
 
 struct BoxCase {

@@ -2,6 +2,7 @@
 #include "platform/testing/GridMouse.h"
 #include "platform/testing/TestApplication.h"
 #include "platform/widgets/TDrawGrid.h"
+#include "platform/widgets/TGridCoord.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,7 +20,7 @@
 
 namespace {
 
-using Reports = std::vector<Cell>;
+using Reports = std::vector<TGridCoord>;
 
 // A 5 x 4 grid of 10-pixel cells fills its 50 x 40 widget exactly.
 constexpr int32_t Cols = 5;
@@ -97,9 +98,9 @@ protected:
     static constexpr int HangMilliseconds = 20'000;
 
     // Makes (col, row) the current cell by clicking it, then forgets that report.
-    void StartAt(Cell cell)
+    void StartAt(TGridCoord cell)
     {
-        ClickAt(m_grid, Inside(cell.Col, cell.Row));
+        ClickAt(m_grid, Inside(cell.X, cell.Y));
         m_reports.clear();
     }
 
@@ -112,16 +113,16 @@ protected:
 
 struct InputCase {
     char const* Name;
-    Cell Start;
+    TGridCoord Start;
     std::function<void(TDrawGrid&)> Input;
     Reports Expected;
 };
 
 void PrintTo(InputCase const& c, std::ostream* out) { *out << c.Name; }
 
-Cell const Middle { 2, 1 };
-Cell const TopLeft { 0, 0 };
-Cell const BottomRight { Cols - 1, Rows - 1 };
+TGridCoord const Middle { 2, 1 };
+TGridCoord const TopLeft { 0, 0 };
+TGridCoord const BottomRight { Cols - 1, Rows - 1 };
 
 std::vector<InputCase> const InputCases {
     // Keys; Shift never matters.
@@ -221,8 +222,8 @@ TEST_P(GridInput, reportsTheCellsItMovesTo)
 
     EXPECT_EQ(m_reports, c.Expected);
     if (!c.Expected.empty()) {
-        EXPECT_EQ(m_grid.Col(), c.Expected.back().Col);
-        EXPECT_EQ(m_grid.Row(), c.Expected.back().Row);
+        EXPECT_EQ(m_grid.Col(), c.Expected.back().X);
+        EXPECT_EQ(m_grid.Row(), c.Expected.back().Y);
     }
 }
 
@@ -233,7 +234,7 @@ namespace {
 
 struct EdgeCase {
     char const* Name;
-    Cell Start;
+    TGridCoord Start;
     QPoint Pointer; // where the pointer is dragged, outside the 50 x 40 board
     Reports Expected;
 };
@@ -255,7 +256,7 @@ class GridDragBeyondTheEdge : public GridTest, public testing::WithParamInterfac
 TEST_P(GridDragBeyondTheEdge, stepsOneCellAtATimeTowardThePointer)
 {
     EdgeCase const& c = GetParam();
-    PressAt(m_grid, Inside(c.Start.Col, c.Start.Row));
+    PressAt(m_grid, Inside(c.Start.X, c.Start.Y));
     m_reports.clear();
 
     DragTo(m_grid, c.Pointer);
@@ -287,7 +288,7 @@ TEST_F(GridTest, stepsBeyondTheEdgeComeEverySixtyMillisecondsOnAverage)
         static_cast<int>(Steps * 3 * PromisedMilliseconds) + 1000);
 
     ASSERT_EQ(m_reports.size(), static_cast<std::size_t>(Steps));
-    EXPECT_EQ(m_reports.back(), (Cell { Steps, 0 }));
+    EXPECT_EQ(m_reports.back(), (TGridCoord { Steps, 0 }));
     double const pace = static_cast<double>(m_reportTimes.back() - movedAt) / Steps;
     RecordProperty("averageStepMilliseconds", std::to_string(pace));
     EXPECT_GE(pace, PromisedMilliseconds / 2);
@@ -331,7 +332,7 @@ TEST_F(GridTest, aRefusedChoiceLeavesTheCurrentCellWhereItWas)
     Key(m_grid, Qt::Key_Right);
 
     EXPECT_EQ(m_reports, (Reports { { 4, 3 }, { 3, 1 } }));
-    EXPECT_EQ((Cell { m_grid.Col(), m_grid.Row() }), Middle);
+    EXPECT_EQ((TGridCoord { m_grid.Col(), m_grid.Row() }), Middle);
 }
 
 TEST_F(GridTest, shrinkingPullsTheCurrentCellInsideWithoutReporting)
@@ -344,11 +345,11 @@ TEST_F(GridTest, shrinkingPullsTheCurrentCellInsideWithoutReporting)
     EXPECT_EQ(m_reports, Reports {});
     EXPECT_EQ(m_grid.ColCount(), 2);
     EXPECT_EQ(m_grid.RowCount(), 1);
-    EXPECT_EQ((Cell { m_grid.Col(), m_grid.Row() }), (Cell { 1, 0 }));
+    EXPECT_EQ((TGridCoord { m_grid.Col(), m_grid.Row() }), (TGridCoord { 1, 0 }));
 
     m_grid.SetColCount(Cols);
     m_grid.SetRowCount(Rows);
-    EXPECT_EQ((Cell { m_grid.Col(), m_grid.Row() }), (Cell { 1, 0 }));
+    EXPECT_EQ((TGridCoord { m_grid.Col(), m_grid.Row() }), (TGridCoord { 1, 0 }));
 }
 
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/graphics/LargePages.h"
+#include "platform/graphics/HugePages.h"
 
 #include <cstdint>
 #include <limits>
@@ -13,7 +13,7 @@ constexpr std::size_t CacheLine = 64;
 
 }
 
-void AskForLargePages(void* start, std::size_t bytes)
+void AskForHugePages(void* start, std::size_t bytes)
 {
     auto const first = (reinterpret_cast<std::uintptr_t>(start) + HugePage - 1) & ~(HugePage - 1);
     std::uintptr_t const end = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(HugePage - 1);
@@ -21,32 +21,32 @@ void AskForLargePages(void* start, std::size_t bytes)
         ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
-LargeBlock TakeLargeBlock(std::size_t bytes)
+HugePageBlock TakeHugePageBlock(std::size_t bytes)
 {
     if (bytes < HugePage / 2) {
         constexpr std::align_val_t alignment { CacheLine };
-        return LargeBlock(static_cast<uchar*>(::operator new[](bytes, alignment)), FreeLargeBlock { alignment });
+        return HugePageBlock(static_cast<uchar*>(::operator new[](bytes, alignment)), FreeHugePageBlock { alignment });
     }
     std::size_t const whole = (bytes + HugePage - 1) & ~(HugePage - 1);
     constexpr std::align_val_t alignment { HugePage };
-    LargeBlock block(static_cast<uchar*>(::operator new[](whole, alignment)), FreeLargeBlock { alignment });
-    AskForLargePages(block.get(), whole);
+    HugePageBlock block(static_cast<uchar*>(::operator new[](whole, alignment)), FreeHugePageBlock { alignment });
+    AskForHugePages(block.get(), whole);
     return block;
 }
 
-QImage TakeLargeImage(int width, int height, QImage::Format format)
+QImage TakeHugePageImage(int width, int height, QImage::Format format)
 {
     // Rows start on four bytes, as the toolkit's own pictures' rows do.
     qsizetype const stride = (qsizetype { width } * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
     if (width <= 0 || height <= 0 || stride > std::numeric_limits<qsizetype>::max() / height)
         return {};
-    std::unique_ptr<LargeBlock> block;
+    std::unique_ptr<HugePageBlock> block;
     try {
-        block = std::make_unique<LargeBlock>(TakeLargeBlock(static_cast<std::size_t>(stride * height)));
+        block = std::make_unique<HugePageBlock>(TakeHugePageBlock(static_cast<std::size_t>(stride * height)));
     } catch (std::bad_alloc const&) {
         return {};
     }
-    QImage image(block->get(), width, height, stride, format, [](void* owner) { delete static_cast<LargeBlock*>(owner); }, block.get());
+    QImage image(block->get(), width, height, stride, format, [](void* owner) { delete static_cast<HugePageBlock*>(owner); }, block.get());
     // The picture frees the block once its last copy goes; a null one (a size
     // beyond the toolkit's bounds) never takes it, and it is freed here.
     if (!image.isNull())

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/graphics/formats/ByteSpan.h"
-#include "platform/graphics/formats/JpegCoefficients.h"
 #include "platform/graphics/formats/JpegDecoding.h"
 
 #include "platform/testing/JpegFixtures.h"
@@ -37,7 +36,7 @@ struct File {
     std::string Name;
     QByteArray Data;
     TJPEGPixelFormat PixelFormat = TJPEGPixelFormat::jf24Bit;
-    bool KeepsCoefficients = false; // progressive, every coefficient complete
+    bool KeepsCoefficients = false; // progressive, every coefficient complete, written again by the library
 };
 
 std::vector<File> Files()
@@ -63,6 +62,10 @@ std::vector<File> Files()
         { "progressive grey", EncodeJpeg(photo, JpegKind::Grayscale, { .Progressive = true }), TJPEGPixelFormat::jf24Bit, true },
         { "progressive YCCK", EncodeJpeg(photo, JpegKind::Ycck, { .Progressive = true }), TJPEGPixelFormat::jf24Bit, true },
         { "progressive quantized to 236 colours", EncodeJpeg(photo, JpegKind::Progressive), TJPEGPixelFormat::jf8Bit },
+        { "progressive, a table redefined between scans",
+            WithQuantizationTableRedefinedAfterFirstScan(EncodeJpeg(photo, JpegKind::Progressive)) },
+        { "progressive CMYK, a table redefined between scans",
+            WithQuantizationTableRedefinedAfterFirstScan(EncodeJpeg(photo, JpegKind::AdobeCmyk, { .Progressive = true })) },
         { "baseline cut short", baseline.left(baseline.size() * 3 / 5) },
         { "progressive cut after two scans", WithOnlyFirstScans(EncodeJpeg(photo, JpegKind::Progressive), 2) },
         { "baseline quantized to 236 colours", baseline, TJPEGPixelFormat::jf8Bit },
@@ -74,15 +77,15 @@ std::vector<File> Files()
 // of the right and bottom edges), boards of one tile far inside them, the
 // whole picture and more than it. A mirrored picture's corner comes from its
 // far side, so one corner is chosen to start there on a whole MCU.
-std::vector<QSize> Regions(int width, int height)
+std::vector<QSize> Corners(int width, int height)
 {
-    std::vector<QSize> regions { { width, height }, { 2 * width, 2 * height }, { width, 16 }, { 16, height },
+    std::vector<QSize> corners { { width, height }, { 2 * width, 2 * height }, { width, 16 }, { 16, height },
         { width - 160, height - 160 } };
     for (int tile : { 16, 40, 64, 100, 128 }) {
-        regions.emplace_back(width / tile * tile, height / tile * tile);
-        regions.emplace_back(tile, tile);
+        corners.emplace_back(width / tile * tile, height / tile * tile);
+        corners.emplace_back(tile, tile);
     }
-    return regions;
+    return corners;
 }
 
 // The first pixel (as stored: an index or three bytes) where two pictures of
@@ -101,20 +104,20 @@ std::optional<QPoint> FirstDifference(QImage const& a, QImage const& b)
     return std::nullopt;
 }
 
-// `corner` is the top-left `region` of `whole`, pixel for pixel.
-void ExpectCornerOf(QImage const& whole, QImage const& corner, QSize region)
+// `corner` is the top-left `size` of `whole`, pixel for pixel.
+void ExpectCornerOf(QImage const& whole, QImage const& corner, QSize size)
 {
-    QImage const expected = whole.copy(QRect(QPoint(0, 0), region.boundedTo(whole.size())));
+    QImage const expected = whole.copy(QRect(QPoint(0, 0), size.boundedTo(whole.size())));
     ASSERT_EQ(corner.size(), expected.size());
     ASSERT_EQ(corner.format(), expected.format());
     std::optional<QPoint> const difference = FirstDifference(corner, expected);
     ASSERT_FALSE(difference.has_value()) << "first differing pixel " << difference->x() << "," << difference->y();
 }
 
-std::string CaseName(File const& file, int orientation, QSize region)
+std::string CaseName(File const& file, int orientation, QSize corner)
 {
-    return file.Name + ", orientation " + std::to_string(orientation) + ", corner " + std::to_string(region.width()) + "x"
-        + std::to_string(region.height());
+    return file.Name + ", orientation " + std::to_string(orientation) + ", corner " + std::to_string(corner.width()) + "x"
+        + std::to_string(corner.height());
 }
 
 }
@@ -122,41 +125,45 @@ std::string CaseName(File const& file, int orientation, QSize region)
 // The pixels of every corner a board can cover, decoded alone, are those of
 // the whole picture decoded, whatever the file's sampling, coding and
 // orientation: the tiles cut from either are the same.
-TEST(DecodeJpegRegion, givesTheSamePixelsAsTheWholePicture)
+TEST(DecodeJpegCorner, givesTheSamePixelsAsTheWholePicture)
 {
     for (File const& file : Files()) {
         for (int orientation = 1; orientation <= 8; ++orientation) {
             QByteArray const data = WithApp1(file.Data, ExifBlock(orientation, orientation % 2 == 0));
             QImage const whole = DecodeJpeg(ByteSpan(data), file.PixelFormat);
-            for (QSize const region : Regions(whole.width(), whole.height())) {
-                SCOPED_TRACE(CaseName(file, orientation, region));
-                ExpectCornerOf(whole, DecodeJpegRegion(ByteSpan(data), file.PixelFormat, region.width(), region.height()), region);
+            for (QSize const corner : Corners(whole.width(), whole.height())) {
+                SCOPED_TRACE(CaseName(file, orientation, corner));
+                ExpectCornerOf(whole, DecodeJpegCorner(ByteSpan(data), file.PixelFormat, corner.width(), corner.height()), corner);
             }
         }
     }
 }
 
-// A progressive file's coefficients are kept when its reduced picture is
-// decoded, and only when they are complete; corners and other scales decoded
-// from them are those of the file itself.
-TEST(JpegCoefficients, giveTheSamePixelsAsTheFile)
+// Decoded to be shown, a file gives the preview DecodeJpegPreview gives and,
+// for a complete progressive file the library writes again, the coefficients
+// of the corner asked for, from which every corner within it decodes to the
+// whole picture's pixels. The kept corner is smaller than the picture, so its
+// blocks end inside it on the sides away from the upright top left.
+TEST(DecodeJpegToShow, keepsTheCoefficientsOfTheCornerOfACompleteProgressiveFile)
 {
+    QSize const kept(250, 250);
     for (File const& file : Files()) {
         for (int orientation = 1; orientation <= 8; ++orientation) {
             SCOPED_TRACE(file.Name + ", orientation " + std::to_string(orientation));
             QByteArray const data = WithApp1(file.Data, ExifBlock(orientation, orientation % 2 == 0));
-            CoveringDecode const reduced = DecodeJpegCoveringKeepingCoefficients(data, file.PixelFormat, 60, 40);
-            QImage const small = DecodeJpegCovering(ByteSpan(data), file.PixelFormat, 60, 40);
-            ExpectCornerOf(small, reduced.Picture, small.size());
-            ASSERT_EQ(reduced.Coefficients != nullptr, file.KeepsCoefficients);
-            if (!reduced.Coefficients)
+            JpegLoadDecode const decoded = DecodeJpegToShow(ByteSpan(data), file.PixelFormat, QSize(60, 40), kept);
+            PreviewPicture const preview = DecodeJpegPreview(ByteSpan(data), file.PixelFormat, QSize(60, 40));
+            ExpectCornerOf(preview.Pixels, decoded.Preview.Pixels, preview.Pixels.size());
+            ASSERT_EQ(!decoded.Corner.File.isEmpty(), file.KeepsCoefficients);
+            if (decoded.Corner.File.isEmpty())
                 continue;
-            QImage const larger = DecodeJpegCovering(ByteSpan(data), file.PixelFormat, 150, 100);
-            ExpectCornerOf(larger, reduced.Coefficients->Covering(150, 100), larger.size());
+            ASSERT_EQ(decoded.Corner.Size, kept);
             QImage const whole = DecodeJpeg(ByteSpan(data), file.PixelFormat);
-            for (QSize const region : Regions(whole.width(), whole.height())) {
-                SCOPED_TRACE(CaseName(file, orientation, region));
-                ExpectCornerOf(whole, reduced.Coefficients->Region(region.width(), region.height()), region);
+            for (QSize const corner : Corners(whole.width(), whole.height())) {
+                if (corner.width() > kept.width() || corner.height() > kept.height())
+                    continue;
+                SCOPED_TRACE(CaseName(file, orientation, corner));
+                ExpectCornerOf(whole, DecodeJpegCorner(ByteSpan(decoded.Corner.File), file.PixelFormat, corner.width(), corner.height()), corner);
             }
         }
     }

@@ -16,21 +16,21 @@
 
 // Asks for the huge pages that lie wholly inside the `bytes` bytes at `start`,
 // before they are first written.
-void AskForLargePages(void* start, std::size_t bytes);
+void AskForHugePages(void* start, std::size_t bytes);
 
-struct FreeLargeBlock {
+struct FreeHugePageBlock {
     std::align_val_t Alignment;
     void operator()(uchar* bytes) const { ::operator delete[](bytes, Alignment); }
 };
-using LargeBlock = std::unique_ptr<uchar[], FreeLargeBlock>;
+using HugePageBlock = std::unique_ptr<uchar[], FreeHugePageBlock>;
 
 // Uninitialised memory of at least `bytes` bytes, starting on a cache line.
 // A block of half a huge page or more starts on a huge page and is rounded up
 // to whole huge pages, all of them asked for: it may keep up to one huge page
 // more memory than asked for (a block of 1 MB keeps 2 MB).
-LargeBlock TakeLargeBlock(std::size_t bytes);
+HugePageBlock TakeHugePageBlock(std::size_t bytes);
 
 // A `width` x `height` picture of `format` whose pixels are such a block,
 // freed with the picture's last copy; a null picture when the memory or the
 // toolkit's bounds refuse it.
-QImage TakeLargeImage(int width, int height, QImage::Format format);
+QImage TakeHugePageImage(int width, int height, QImage::Format format);
