@@ -33,5 +33,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Read at run time, not linked: the toolkit's texts in the user's language.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
+# The toolkit's Wayland platform, so that in a Wayland session (GNOME and
+# Plasma by default) the game runs natively, known by its menu entry and
+# drawn sharp at any scale; without it the game runs through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 
 include(CPack)

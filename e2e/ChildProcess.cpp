@@ -8,6 +8,7 @@
 
 #include <csignal>
 
+#include <grp.h>
 #include <unistd.h>
 
 namespace {
@@ -22,7 +23,7 @@ QString Text(std::string const& text)
 }
 
 ChildProcess::ChildProcess(std::string const& program, std::vector<std::string> const& arguments,
-    QProcessEnvironment const& environment, std::string logPath, Output output)
+    QProcessEnvironment const& environment, std::string logPath, Output output, std::optional<Account> account)
     : m_logPath(std::move(logPath))
 {
     QStringList argumentList;
@@ -38,7 +39,13 @@ ChildProcess::ChildProcess(std::string const& program, std::vector<std::string> 
     } else {
         m_process.setStandardErrorFile(Text(m_logPath));
     }
-    m_process.setChildProcessModifier([] { setpgid(0, 0); });
+    m_process.setChildProcessModifier([account] {
+        setpgid(0, 0);
+        // The log is open already; the program itself runs as the account,
+        // or not at all.
+        if (account && (setgroups(0, nullptr) != 0 || setgid(account->Gid) != 0 || setuid(account->Uid) != 0))
+            _exit(127);
+    });
     m_process.start();
     if (!m_process.waitForStarted())
         throw EndToEndFailure("cannot start " + program + ": " + m_process.errorString().toStdString());

@@ -5,10 +5,17 @@
 #include <QProcessEnvironment>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <sys/types.h>
+
+// A user account a program runs as instead of the test's own.
+struct Account {
+    uid_t Uid = 0;
+    gid_t Gid = 0;
+};
 
 // A program the test runs. What it writes goes to a log file, so a failure can
 // show what the program said. Destroying the object ends the program if it is
@@ -24,9 +31,11 @@ public:
     };
 
     // Starts `program` (a path) with `arguments` in `environment`, its standard
-    // input empty. Throws when it cannot be started.
+    // input empty, as `account` when one is given (which takes a test run by
+    // root). Throws when it cannot be started.
     ChildProcess(std::string const& program, std::vector<std::string> const& arguments,
-        QProcessEnvironment const& environment, std::string logPath, Output output = Output::ToLog);
+        QProcessEnvironment const& environment, std::string logPath, Output output = Output::ToLog,
+        std::optional<Account> account = std::nullopt);
     ~ChildProcess();
     ChildProcess(ChildProcess const&) = delete;
     ChildProcess& operator=(ChildProcess const&) = delete;

@@ -6,25 +6,28 @@
 #include <fstream>
 #include <sstream>
 
-std::vector<std::string> DesktopEntryCommand(std::string const& path)
+DesktopEntry ReadDesktopEntry(std::filesystem::path const& path)
 {
     std::ifstream file(path);
     if (!file)
-        throw EndToEndFailure("cannot read the menu entry " + path);
+        throw EndToEndFailure("cannot read the menu entry " + path.string());
+    DesktopEntry entry;
+    entry.Name = path.stem().string();
     bool inEntry = false;
     for (std::string line; std::getline(file, line);) {
-        if (line.starts_with('['))
+        if (line.starts_with('[')) {
             inEntry = line == "[Desktop Entry]";
-        else if (inEntry && line.starts_with("Exec=")) {
+        } else if (inEntry && line.starts_with("Exec=") && entry.Command.empty()) {
             std::istringstream words(line.substr(5));
-            std::vector<std::string> command;
             for (std::string word; words >> word;) {
                 if (!word.starts_with('%'))
-                    command.push_back(word);
+                    entry.Command.push_back(word);
             }
-            if (!command.empty())
-                return command;
+        } else if (inEntry && line.starts_with("StartupWMClass=")) {
+            entry.StartupWMClass = line.substr(15);
         }
     }
-    throw EndToEndFailure("the menu entry " + path + " has no command");
+    if (entry.Command.empty())
+        throw EndToEndFailure("the menu entry " + path.string() + " has no command");
+    return entry;
 }

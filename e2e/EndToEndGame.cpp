@@ -2,7 +2,7 @@
 #include "e2e/EndToEndGame.h"
 
 #include "e2e/CellText.h"
-#include "e2e/DesktopEntry.h"
+#include "e2e/DevicePixels.h"
 #include "e2e/EndToEndFailure.h"
 
 #include "ui/StartFormLayout.h"
@@ -18,9 +18,7 @@ using namespace std::chrono_literals;
 // takes a fraction of it.
 constexpr auto Patience = 20s;
 
-constexpr int ScreenWidth = 1024;
-constexpr int ScreenHeight = 768;
-constexpr int ScreenDepth = 24;
+constexpr QSize ScreenSize(1024, 768);
 
 // The picture gives a 6 x 4 board with the tile-size box's second entry, 32x32.
 // The initial tile size, 64, would give 3 x 2, so the board shows the choice.
@@ -33,8 +31,12 @@ constexpr int BoardRows = 4;
 // The start window's controls, relative to its client area.
 constexpr QRect PictureArea = StartFormLayout::SelectedImage.translated(StartFormLayout::Panel1.topLeft());
 constexpr QPoint StartButton = StartFormLayout::StartBtn.center();
-constexpr QPoint TileSizeArrow(StartFormLayout::TileSizeCmbBox.x() + StartFormLayout::TileSizeCmbBox.width() - 8,
-    StartFormLayout::TileSizeCmbBox.center().y());
+constexpr QRect TileSizeBox = StartFormLayout::TileSizeCmbBox;
+constexpr QPoint TileSizeArrow(TileSizeBox.x() + TileSizeBox.width() - 8, TileSizeBox.center().y());
+// How far below the tile-size box its list may reach, and the least height
+// that four entries take.
+constexpr int ListReach = 160;
+constexpr int LeastListHeight = TileSizeEntries * 10;
 
 // Polls `probe` until it yields a value and returns that value. `probe` notes
 // what it saw in its argument, which the failure reports once Patience has run
@@ -59,11 +61,27 @@ std::string Describe(std::vector<TopWindow> const& windows)
 {
     std::string text = windows.empty() ? "no window" : "";
     for (TopWindow const& window : windows) {
-        text += (text.empty() ? "" : ", ") + std::string(window.Popup ? "pop-up" : "window") + " \"" + window.Title + "\" at "
+        text += (text.empty() ? "" : ", ") + std::string(window.Popup ? "pop-up" : window.Dialog ? "dialog" : "window")
+            + " \"" + window.Title + "\" at "
             + std::to_string(window.Geometry.x()) + "," + std::to_string(window.Geometry.y()) + " size "
             + std::to_string(window.Geometry.width()) + "x" + std::to_string(window.Geometry.height());
     }
     return text;
+}
+
+// The rows at the top of `after` that differ from `before`, counted from the
+// top until the first row that is the same.
+int ChangedRowsFromTop(QImage const& before, QImage const& after)
+{
+    int rows = 0;
+    for (; rows < after.height(); ++rows) {
+        bool changed = false;
+        for (int x = 0; x < after.width() && !changed; ++x)
+            changed = before.pixel(x, rows) != after.pixel(x, rows);
+        if (!changed)
+            break;
+    }
+    return rows;
 }
 
 }
@@ -77,15 +95,18 @@ EndToEndGame::EndToEndGame(EndToEndSetting setting)
 std::span<EndToEndGame::Step const> EndToEndGame::Steps()
 {
     static Step const steps[] = {
-        { "start a 1024 x 768 x 24 virtual screen", &EndToEndGame::StartScreen },
+        { "start a desktop of 1024 x 768 logical pixels with a pointer and a keyboard", &EndToEndGame::StartDesktop },
         { "write a JPEG picture of coloured tiles", &EndToEndGame::WritePicture },
         { "launch the program from its menu entry", &EndToEndGame::LaunchFromMenu },
+        { "see the start window known to the desktop by its menu entry", &EndToEndGame::SeeStartWindowKnownByItsEntry },
         { "click the picture area", &EndToEndGame::ClickPictureArea },
         { "type the picture's path into the file dialog", &EndToEndGame::TypePicturePath },
         { "see the picture in the start window", &EndToEndGame::SeePictureInStartWindow },
         { "choose 32x32 in the tile-size box", &EndToEndGame::ChooseTileSize },
         { "press Start", &EndToEndGame::PressStart },
+        { "see the game window as a dialog over the start window", &EndToEndGame::SeeGameWindowAsDialog },
         { "read the dealt board from the screen", &EndToEndGame::ReadDealtBoard },
+        { "click the start window: it takes no input while the game window is open", &EndToEndGame::ClickBlockedStartWindow },
         { "swap cells until the completion message comes", &EndToEndGame::SwapUntilCompletionMessage },
         { "confirm the completion message", &EndToEndGame::ConfirmCompletionMessage },
         { "see the assembled picture", &EndToEndGame::SeeAssembledPicture },
@@ -103,29 +124,29 @@ std::string EndToEndGame::ProgramLog() const
 
 std::optional<QImage> EndToEndGame::GrabScreen()
 {
-    return m_x ? std::optional(m_x->GrabScreen()) : std::nullopt;
+    return m_desktop ? std::optional(m_desktop->Grab(m_desktop->Screen())) : std::nullopt;
 }
 
-void EndToEndGame::StartScreen()
+void EndToEndGame::StartDesktop()
 {
-    m_screen = std::make_unique<VirtualScreen>(m_setting.Xvfb, ScreenWidth, ScreenHeight, ScreenDepth,
-        (m_setting.OutputDir / "xvfb.log").string());
-    m_x = std::make_unique<XSession>(m_screen->Display());
-    m_input = std::make_unique<XDoTool>(m_setting.XDoTool, m_screen->Display(), (m_setting.OutputDir / "xdotool.log").string());
+    m_desktop = m_setting.StartDesktop(ScreenSize);
+    if (m_desktop->Screen().size() != ScreenSize)
+        throw EndToEndFailure("the desktop's screen is not 1024 x 768 logical pixels");
 }
 
 void EndToEndGame::WritePicture()
 {
-    m_picturePath = m_setting.OutputDir / "mosaic.jpg";
+    m_picturePath = m_desktop->PlayerFolder() / "mosaic.jpg";
     m_picture.WriteJpeg(m_picturePath.string());
 }
 
 void EndToEndGame::LaunchFromMenu()
 {
+    std::filesystem::path const installed = m_desktop->Reachable(m_setting.InstalledTree);
     // Where the program is installed: games, where Debian puts games.
-    std::filesystem::path const bin = m_setting.InstalledTree / "games";
-    std::vector<std::string> command
-        = DesktopEntryCommand((m_setting.InstalledTree / "share/applications" / (m_setting.AppId + ".desktop")).string());
+    std::filesystem::path const bin = installed / "games";
+    m_entry = ReadDesktopEntry(installed / "share/applications" / (m_setting.AppId + ".desktop"));
+    std::vector<std::string> command = m_entry->Command;
     // The menu finds the command on PATH, where that directory is.
     std::filesystem::path const program
         = command.front().find('/') == std::string::npos ? bin / command.front() : std::filesystem::path(command.front());
@@ -133,21 +154,13 @@ void EndToEndGame::LaunchFromMenu()
         throw EndToEndFailure("the menu entry runs " + command.front() + ", which is not installed in " + bin.string());
     command.erase(command.begin());
 
-    std::filesystem::path const runtime = m_setting.OutputDir / "runtime";
-    std::filesystem::create_directories(runtime);
-    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-    // A desktop session's environment: this screen, the game's locale, and
-    // nothing of the test run's own (headless platform, scaling, language)
-    // that would change what is shown.
-    // No session bus: without an address the bus library would start one of
-    // its own (dbus-launch), which outlives the test.
-    QProcessEnvironment const environment = EnvironmentWith({ "DISPLAY=" + m_screen->Display(), "WAYLAND_DISPLAY",
-        "LANG=" + m_setting.Locale, "LC_ALL", "LC_MESSAGES", "LANGUAGE", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
-        "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING",
-        "XDG_RUNTIME_DIR=" + runtime.string(), "PATH=" + bin.string() + ":/usr/bin:/bin",
-        "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (runtime / "no-session-bus").string() });
-    m_program = std::make_unique<ChildProcess>(program.string(), command, environment,
-        (m_setting.OutputDir / "program.log").string());
+    // A desktop session's environment: the game's locale, and nothing of the
+    // test run's own (display, headless platform, scaling, language) that
+    // would change what is shown; the desktop adds its display.
+    QProcessEnvironment const environment = EnvironmentWith({ "DISPLAY", "WAYLAND_DISPLAY", "LANG=" + m_setting.Locale,
+        "LC_ALL", "LC_MESSAGES", "LANGUAGE", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+        "QT_ENABLE_HIGHDPI_SCALING", "PATH=" + bin.string() + ":/usr/bin:/bin" });
+    m_program = m_desktop->Launch(program.string(), command, environment, (m_setting.OutputDir / "program.log").string());
 
     m_startWindow = WaitFor("the start window \"Morvane\" to show", [&](std::string& seen) {
         if (m_program->Wait(0ms))
@@ -158,9 +171,18 @@ void EndToEndGame::LaunchFromMenu()
     });
 }
 
+void EndToEndGame::SeeStartWindowKnownByItsEntry()
+{
+    std::string const expected = m_desktop->EntryClass(*m_entry);
+    if (expected.empty() || m_startWindow.Class != expected) {
+        throw EndToEndFailure("the desktop knows the start window as \"" + m_startWindow.Class + "\", but its menu entry "
+            + m_entry->Name + ".desktop as \"" + expected + "\"");
+    }
+}
+
 void EndToEndGame::ClickPictureArea()
 {
-    m_input->Click(m_startWindow.Geometry.topLeft() + PictureArea.center());
+    m_desktop->Click(Now(m_startWindow).Geometry.topLeft() + PictureArea.center());
     WaitFor("the file dialog to open", [&](std::string& seen) -> std::optional<bool> {
         std::vector<TopWindow> const windows = ProgramWindows();
         seen = Describe(windows);
@@ -171,12 +193,22 @@ void EndToEndGame::ClickPictureArea()
 void EndToEndGame::TypePicturePath()
 {
     TopWindow const dialog = ProgramWindows().back();
-    m_x->Focus(dialog.Id);
+    m_desktop->Focus(dialog);
     WaitFor("the file dialog to take the keyboard", [&](std::string&) {
-        return m_x->HasFocus(dialog.Id) ? std::optional(true) : std::nullopt;
+        return m_desktop->HasFocus(dialog) ? std::optional(true) : std::nullopt;
     });
-    m_input->Type(m_picturePath.string());
-    m_input->Key("Return");
+    // Key by key, each once the dialog shows the one before: where a pop-up
+    // takes the keyboard (the name field's completions, under Wayland), keys
+    // sent while it opens would be lost.
+    for (char const character : m_picturePath.string()) {
+        QRect const area = Now(dialog).Geometry;
+        QImage const before = Grab(area);
+        m_desktop->Type(std::string(1, character));
+        WaitFor("the file dialog to show the typed '" + std::string(1, character) + "'", [&](std::string&) {
+            return Grab(area) != before ? std::optional(true) : std::nullopt;
+        });
+    }
+    m_desktop->Key("Return");
     WaitFor("the file dialog to close", [&](std::string& seen) -> std::optional<bool> {
         std::vector<TopWindow> const windows = ProgramWindows();
         seen = Describe(windows);
@@ -192,7 +224,7 @@ void EndToEndGame::SeePictureInStartWindow()
     // The picture is stretched over the whole area; the middle of each tile
     // keeps its colour whatever the scaling's smoothing.
     WaitFor("the picture to show in the start window", [&](std::string& seen) -> std::optional<bool> {
-        QImage const area = m_x->Grab(PictureArea.translated(m_startWindow.Geometry.topLeft()));
+        QImage const area = Grab(PictureArea.translated(Now(m_startWindow).Geometry.topLeft()));
         for (int col = 0; col < BoardCols; ++col) {
             for (int row = 0; row < BoardRows; ++row) {
                 QPoint const middle((2 * col + 1) * area.width() / (2 * BoardCols), (2 * row + 1) * area.height() / (2 * BoardRows));
@@ -208,24 +240,38 @@ void EndToEndGame::SeePictureInStartWindow()
 
 void EndToEndGame::ChooseTileSize()
 {
-    m_input->Click(m_startWindow.Geometry.topLeft() + TileSizeArrow);
-    TopWindow const list = WaitFor("the tile-size list to drop down", [&](std::string& seen) {
-        std::vector<TopWindow> const windows = ProgramWindows();
-        seen = Describe(windows);
-        return !windows.empty() && windows.back().Popup ? std::optional(windows.back()) : std::nullopt;
+    // The list drops down under the box, as a pop-up of its own where the
+    // window system lists pop-ups and as mere pixels where it does not: it is
+    // found as the rows under the box that change.
+    QRect const box = TileSizeBox.translated(Now(m_startWindow).Geometry.topLeft());
+    QRect const under(box.left(), box.bottom() + 1, box.width(), ListReach);
+    QImage const before = Grab(under);
+    m_desktop->Click(Now(m_startWindow).Geometry.topLeft() + TileSizeArrow);
+    int listed = 0;
+    QImage list;
+    int const height = WaitFor("the tile-size list to drop down", [&](std::string& seen) -> std::optional<int> {
+        // Drawn once the height is the same in two looks in a row.
+        list = Grab(under);
+        int const rows = ChangedRowsFromTop(before, list);
+        seen = std::to_string(rows) + " rows changed under the box";
+        bool const drawn = rows >= LeastListHeight && rows == listed;
+        listed = rows;
+        return drawn ? std::optional(rows) : std::nullopt;
     });
-    QRect const entries = list.Geometry;
-    m_input->Click({ entries.center().x(), entries.top() + (2 * TileSizeEntry + 1) * entries.height() / (2 * TileSizeEntries) });
+    m_desktop->Click({ box.center().x(), under.top() + (2 * TileSizeEntry + 1) * height / (2 * TileSizeEntries) });
+    // Closed once none of the list's rows shows any more. What was under the
+    // box before it dropped may not come back as it was: the file dialog
+    // stood there a moment ago.
     WaitFor("the tile-size list to close", [&](std::string& seen) -> std::optional<bool> {
-        std::vector<TopWindow> const windows = ProgramWindows();
-        seen = Describe(windows);
-        return windows.size() == 1 ? std::optional(true) : std::nullopt;
+        int const rows = ChangedRowsFromTop(list, Grab(under));
+        seen = "the list's top " + std::to_string(height - rows) + " rows still show";
+        return rows >= height ? std::optional(true) : std::nullopt;
     });
 }
 
 void EndToEndGame::PressStart()
 {
-    m_input->Click(m_startWindow.Geometry.topLeft() + StartButton);
+    m_desktop->Click(Now(m_startWindow).Geometry.topLeft() + StartButton);
     OpenGameWindow();
 }
 
@@ -238,62 +284,101 @@ void EndToEndGame::OpenGameWindow()
     });
     m_dealt = *Remaining();
     QSize const board(BoardCols * TileSize, BoardRows * TileSize);
-    if (m_gameWindow.Geometry.size() != board) {
-        throw EndToEndFailure("the game window's client area is " + std::to_string(m_gameWindow.Geometry.width()) + "x"
-            + std::to_string(m_gameWindow.Geometry.height()) + ", not the board's " + std::to_string(board.width()) + "x"
+    QRect const window = Now(m_gameWindow).Geometry;
+    if (window.size() != board) {
+        throw EndToEndFailure("the game window's client area is " + std::to_string(window.width()) + "x"
+            + std::to_string(window.height()) + ", not the board's " + std::to_string(board.width()) + "x"
             + std::to_string(board.height()));
     }
 }
 
+void EndToEndGame::SeeGameWindowAsDialog()
+{
+    if (!m_gameWindow.Dialog)
+        throw EndToEndFailure("the game window is no dialog of the start window: " + Describe(ProgramWindows()));
+    if (m_startWindow.Dialog)
+        throw EndToEndFailure("the start window is a dialog: " + Describe(ProgramWindows()));
+}
+
 void EndToEndGame::ReadDealtBoard()
 {
-    QPoint const centred((ScreenWidth - BoardCols * TileSize) / 2, (ScreenHeight - BoardRows * TileSize) / 2);
-    if (m_gameWindow.Geometry.topLeft() != centred)
-        throw EndToEndFailure("the first game window is not centred on the screen");
+    QRect const screen = m_desktop->Screen();
+    QRect const window = Now(m_gameWindow).Geometry;
+    if (m_desktop->PlacesWindowsAsAsked()) {
+        QPoint const centred((screen.width() - window.width()) / 2, (screen.height() - window.height()) / 2);
+        if (window.topLeft() != centred)
+            throw EndToEndFailure("the first game window is not centred on the screen");
+    } else if (!screen.contains(window)) {
+        throw EndToEndFailure("the compositor placed the game window off the screen: " + Describe({ m_gameWindow }));
+    }
     WaitForBoard(m_dealt, std::nullopt);
+    SaveScreen("dealt-board.png", screen);
+}
+
+void EndToEndGame::ClickBlockedStartWindow()
+{
+    m_desktop->Click(Now(m_startWindow).Geometry.topLeft() + PictureArea.center());
+    // The game takes its clicks in order, so once a choice on the board shows,
+    // a file dialog opened by the click before it would be listed.
+    std::uint64_t const start = m_startWindow.Id;
+    std::uint64_t const game = m_gameWindow.Id;
+    auto const onlyTheTwo = [&] {
+        std::vector<TopWindow> const windows = ProgramWindows();
+        bool const others = std::any_of(windows.begin(), windows.end(), [&](TopWindow const& window) {
+            return window.Id != start && window.Id != game;
+        });
+        if (others)
+            throw EndToEndFailure("the start window took a click while the game window was open: " + Describe(windows));
+    };
+    m_remaining = SwapFirstHome(WaitForBoard(m_dealt, std::nullopt, onlyTheTwo), m_dealt, onlyTheTwo);
 }
 
 void EndToEndGame::SwapUntilCompletionMessage()
 {
-    BoardView board = WaitForBoard(m_dealt, std::nullopt);
     bool pictured = false;
-    for (int remaining = m_dealt; remaining > 0;) {
-        // The cell holding a misplaced cell's tile is chosen first and that
-        // cell second, which puts the tile home. So no cell is ever clicked
-        // twice in a row: a quick second click there would be a double click,
-        // which chooses nothing.
-        Cell const home = *board.FirstMisplaced();
-        Cell const holder = *board.Holder(home);
-        ClickCell(holder);
-        WaitForBoard(remaining, holder);
-        if (!pictured && remaining <= m_dealt / 2) {
-            SaveGameInProgress();
+    while (m_remaining > 0) {
+        if (!pictured && m_remaining <= m_dealt / 2) {
+            SaveScreen("game-in-progress.png", Now(m_startWindow).Geometry.united(Now(m_gameWindow).Geometry));
             pictured = true;
         }
-        ClickCell(home);
-        remaining -= board.At(home).Home == holder ? 2 : 1;
-        if (remaining > 0) {
-            WaitForRemaining(remaining);
-            board = WaitForBoard(remaining, std::nullopt);
-        }
+        m_remaining = SwapFirstHome(WaitForBoard(m_remaining, std::nullopt), m_remaining);
     }
-    WaitFor("the completion message box to appear", [&](std::string& seen) {
+    TopWindow const box = WaitFor("the completion message box to appear", [&](std::string& seen) {
         seen = Describe(ProgramWindows());
         return WindowTitled("Morvane", m_startWindow.Id);
     });
+    if (!box.Dialog)
+        throw EndToEndFailure("the completion message box is no dialog: " + Describe(ProgramWindows()));
     if (Remaining() != 0)
         throw EndToEndFailure(
             "the game window's title was not \"" + m_setting.RemainingPrefix + "0\" beside the completion message");
 }
 
+int EndToEndGame::SwapFirstHome(BoardView const& board, int remaining, std::function<void()> const& check)
+{
+    // The cell holding a misplaced cell's tile is chosen first and that cell
+    // second, which puts the tile home. So no cell is ever clicked twice in a
+    // row: a quick second click there would be a double click, which chooses
+    // nothing.
+    Cell const home = *board.FirstMisplaced();
+    Cell const holder = *board.Holder(home);
+    ClickCell(holder);
+    WaitForBoard(remaining, holder, check);
+    ClickCell(home);
+    remaining -= board.At(home).Home == holder ? 2 : 1;
+    if (remaining > 0)
+        WaitForRemaining(remaining);
+    return remaining;
+}
+
 void EndToEndGame::ConfirmCompletionMessage()
 {
     TopWindow const box = *WindowTitled("Morvane", m_startWindow.Id);
-    m_x->Focus(box.Id);
+    m_desktop->Focus(box);
     WaitFor("the message box to take the keyboard", [&](std::string&) {
-        return m_x->HasFocus(box.Id) ? std::optional(true) : std::nullopt;
+        return m_desktop->HasFocus(box) ? std::optional(true) : std::nullopt;
     });
-    m_input->Key("Return");
+    m_desktop->Key("Return");
     WaitFor("the message box to close", [&](std::string& seen) -> std::optional<bool> {
         seen = Describe(ProgramWindows());
         return WindowTitled("Morvane", m_startWindow.Id) ? std::nullopt : std::optional(true);
@@ -310,7 +395,7 @@ void EndToEndGame::SeeAssembledPicture()
 
 void EndToEndGame::CloseGameWindow()
 {
-    m_x->RequestClose(m_gameWindow.Id);
+    m_desktop->RequestClose(m_gameWindow);
     WaitFor("the game window to close back to the start window", [&](std::string& seen) -> std::optional<bool> {
         std::vector<TopWindow> const windows = ProgramWindows();
         seen = Describe(windows);
@@ -329,19 +414,29 @@ void EndToEndGame::PressStartAgain()
 void EndToEndGame::CloseProgram()
 {
     CloseGameWindow();
-    m_x->RequestClose(m_startWindow.Id);
+    m_desktop->RequestClose(m_startWindow);
     if (!m_program->Wait(Patience))
         throw EndToEndFailure("the program did not end when its start window was closed");
     if (!m_program->Succeeded())
         throw EndToEndFailure("the program ended with " + m_program->Ending());
 }
 
-std::vector<TopWindow> EndToEndGame::ProgramWindows()
+TopWindow EndToEndGame::Now(TopWindow const& window)
 {
-    return m_x->WindowsOf(m_program->Pid());
+    std::vector<TopWindow> const windows = ProgramWindows();
+    for (TopWindow const& shown : windows) {
+        if (shown.Id == window.Id)
+            return shown;
+    }
+    throw EndToEndFailure("the window \"" + window.Title + "\" is gone: " + Describe(windows));
 }
 
-std::optional<TopWindow> EndToEndGame::WindowTitled(std::string const& title, WindowId other)
+std::vector<TopWindow> EndToEndGame::ProgramWindows()
+{
+    return m_desktop->WindowsOf(m_program->Pid());
+}
+
+std::optional<TopWindow> EndToEndGame::WindowTitled(std::string const& title, std::uint64_t other)
 {
     for (TopWindow const& window : ProgramWindows()) {
         if (!window.Popup && window.Title == title && window.Id != other)
@@ -377,12 +472,20 @@ void EndToEndGame::WaitForRemaining(int remaining)
     });
 }
 
-BoardView EndToEndGame::WaitForBoard(std::optional<int> misplaced, std::optional<Cell> framed)
+QImage EndToEndGame::Grab(QRect area)
+{
+    return LogicalPixels(m_desktop->Grab(area), m_desktop->Scale());
+}
+
+BoardView EndToEndGame::WaitForBoard(std::optional<int> misplaced, std::optional<Cell> framed, std::function<void()> const& check)
 {
     std::string const awaited = "the board to show " + (misplaced ? std::to_string(*misplaced) : std::string("any number of"))
         + " misplaced cells and " + (framed ? "cell " + CellText(*framed) : std::string("no cell")) + " framed";
     return WaitFor(awaited, [&](std::string& seen) -> std::optional<BoardView> {
-        BoardView board(m_x->Grab(m_gameWindow.Geometry), m_picture, BoardCols, BoardRows);
+        if (check)
+            check();
+        QImage const shown = m_desktop->Grab(Now(m_gameWindow).Geometry);
+        BoardView board(LogicalPixels(shown, m_desktop->Scale()), m_picture, BoardCols, BoardRows);
         seen = board.Inconsistency();
         if (!seen.empty())
             return std::nullopt;
@@ -390,17 +493,21 @@ BoardView EndToEndGame::WaitForBoard(std::optional<int> misplaced, std::optional
             + (board.FramedCell() ? "cell " + CellText(*board.FramedCell()) : std::string("no cell")) + " framed";
         if ((misplaced && board.Misplaced() != *misplaced) || board.FramedCell() != framed)
             return std::nullopt;
+        // Tiles, outlines and the frame are drawn in whole logical pixels.
+        seen = Blur(shown, m_desktop->Scale());
+        if (!seen.empty())
+            return std::nullopt;
         return board;
     });
 }
 
 void EndToEndGame::ClickCell(Cell cell)
 {
-    m_input->Click(m_gameWindow.Geometry.topLeft() + QPoint(cell.Col * TileSize + TileSize / 2, cell.Row * TileSize + TileSize / 2));
+    m_desktop->Click(
+        Now(m_gameWindow).Geometry.topLeft() + QPoint(cell.Col * TileSize + TileSize / 2, cell.Row * TileSize + TileSize / 2));
 }
 
-void EndToEndGame::SaveGameInProgress()
+void EndToEndGame::SaveScreen(std::string const& name, QRect area)
 {
-    QRect const both = m_startWindow.Geometry.united(m_gameWindow.Geometry);
-    m_x->Grab(both).save(QString::fromStdString((m_setting.OutputDir / "game-in-progress.png").string()));
+    m_desktop->Grab(area).save(QString::fromStdString((m_setting.OutputDir / name).string()));
 }

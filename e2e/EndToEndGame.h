@@ -3,13 +3,13 @@
 
 #include "e2e/BoardView.h"
 #include "e2e/ChildProcess.h"
+#include "e2e/Desktop.h"
+#include "e2e/DesktopEntry.h"
 #include "e2e/MosaicPicture.h"
 #include "e2e/PlaySteps.h"
-#include "e2e/VirtualScreen.h"
-#include "e2e/XDoTool.h"
-#include "e2e/XSession.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -22,18 +22,20 @@ struct EndToEndSetting {
     std::string AppId;
     // Receives the logs, the picture and the screenshots.
     std::filesystem::path OutputDir;
-    std::string Xvfb;
-    std::string XDoTool;
+    // Starts the desktop the game is played on, with a screen of the given
+    // size in logical pixels.
+    std::function<std::unique_ptr<Desktop>(QSize screen)> StartDesktop;
     // The program's locale (LANG), and what the game window's title says
     // before the count in that locale's language.
     std::string Locale;
     std::string RemainingPrefix;
 };
 
-// One whole game with the installed program on a virtual X screen, played as a
-// person plays it: launched from its menu entry, worked with the mouse and
-// the keyboard, judged by what the screen shows. Each step either does what it
-// says or throws, saying what it saw instead.
+// One whole game with the installed program on a desktop of the test's own,
+// played as a person plays it: launched from its menu entry, worked with the
+// pointer and the keyboard, judged by what the screen shows and by the
+// windows the window system lists. Each step either does what it says or
+// throws, saying what it saw instead.
 class EndToEndGame {
 public:
     explicit EndToEndGame(EndToEndSetting setting);
@@ -47,15 +49,18 @@ public:
     std::optional<QImage> GrabScreen();
 
 private:
-    void StartScreen();
+    void StartDesktop();
     void WritePicture();
     void LaunchFromMenu();
+    void SeeStartWindowKnownByItsEntry();
     void ClickPictureArea();
     void TypePicturePath();
     void SeePictureInStartWindow();
     void ChooseTileSize();
     void PressStart();
+    void SeeGameWindowAsDialog();
     void ReadDealtBoard();
+    void ClickBlockedStartWindow();
     void SwapUntilCompletionMessage();
     void ConfirmCompletionMessage();
     void SeeAssembledPicture();
@@ -64,28 +69,38 @@ private:
     void CloseProgram();
 
     std::vector<TopWindow> ProgramWindows();
-    std::optional<TopWindow> WindowTitled(std::string const& title, WindowId other = 0);
+    // `window` as it is shown now: a compositor may still move a window it
+    // has just shown.
+    TopWindow Now(TopWindow const& window);
+    std::optional<TopWindow> WindowTitled(std::string const& title, std::uint64_t other = 0);
     std::optional<TopWindow> GameWindow();
     // The count the game window's title shows.
     std::optional<int> Remaining();
     void WaitForRemaining(int remaining);
     void OpenGameWindow();
+    // The logical pixels of `area` of the screen.
+    QImage Grab(QRect area);
     // Waits until the board on the screen is a possible one with `misplaced`
-    // cells (any number when nothing is given) and `framed` as its selection.
-    BoardView WaitForBoard(std::optional<int> misplaced, std::optional<Cell> framed);
+    // cells (any number when nothing is given) and `framed` as its selection,
+    // every logical pixel of it drawn sharp. `check` runs at every look and
+    // throws when something else went wrong meanwhile.
+    BoardView WaitForBoard(std::optional<int> misplaced, std::optional<Cell> framed, std::function<void()> const& check = {});
+    // Puts the tile that belongs in `board`'s first misplaced cell home: the
+    // cell holding it first, then that cell. Returns the new count.
+    int SwapFirstHome(BoardView const& board, int remaining, std::function<void()> const& check = {});
     void ClickCell(Cell cell);
-    void SaveGameInProgress();
+    void SaveScreen(std::string const& name, QRect area);
 
     EndToEndSetting m_setting;
     MosaicPicture m_picture;
     std::filesystem::path m_picturePath;
+    std::optional<DesktopEntry> m_entry;
     // Declared in the order they start; destroyed the other way round, so the
-    // program ends before the X server does.
-    std::unique_ptr<VirtualScreen> m_screen;
-    std::unique_ptr<XSession> m_x;
-    std::unique_ptr<XDoTool> m_input;
+    // program ends before the desktop does.
+    std::unique_ptr<Desktop> m_desktop;
     std::unique_ptr<ChildProcess> m_program;
     TopWindow m_startWindow;
     TopWindow m_gameWindow;
     int m_dealt = 0;
+    int m_remaining = 0;
 };

@@ -83,3 +83,13 @@ AtomId XConnection::Named(char const* name) const
 {
     return XInternAtom(m_server, name, False);
 }
+
+std::string XConnection::NameOf(AtomId atom) const
+{
+    char* const name = XGetAtomName(m_server, atom);
+    if (!name)
+        return {};
+    std::string text = name;
+    XFree(name);
+    return text;
+}

@@ -35,6 +35,8 @@ public:
     QRect Screen() const;
     // The atom of `name`, made when the server has none yet.
     AtomId Named(char const* name) const;
+    // The name of `atom`; empty when there is none.
+    std::string NameOf(AtomId atom) const;
 
     // The 32-bit items of `window`'s `property` of type `type`, one unsigned
     // long each as Xlib hands them out; empty when the window or the property

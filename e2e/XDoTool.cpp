@@ -35,6 +35,11 @@ void XDoTool::Type(std::string const& text)
     Run({ "type", "--delay", "5", text });
 }
 
+void XDoTool::Minimise(unsigned long window)
+{
+    Run({ "windowminimize", std::to_string(window) });
+}
+
 void XDoTool::Run(std::vector<std::string> const& arguments)
 {
     if (!Meanwhile) {

@@ -20,6 +20,9 @@ public:
     void Key(std::string const& keys);
     // Types `text` key by key into the window that has the keyboard focus.
     void Type(std::string const& text);
+    // Asks the window manager to minimise `window`, as the frame's minimise
+    // button does.
+    void Minimise(unsigned long window);
 
     // Runs again and again while xdotool works, when set: a screen reader's
     // client is asked about every key before the program gets it, and must

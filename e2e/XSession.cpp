@@ -33,8 +33,17 @@ std::vector<TopWindow> XSession::WindowsOf(pid_t pid)
         std::vector<unsigned long> const owner = m_x.Items(window, "_NET_WM_PID", XA_CARDINAL);
         if (owner.empty() || static_cast<pid_t>(owner.front()) != pid)
             continue;
+        XClassHint classHint { nullptr, nullptr };
+        std::string windowClass;
+        if (XGetClassHint(server, window, &classHint)) {
+            windowClass = classHint.res_class ? classHint.res_class : "";
+            XFree(classHint.res_name);
+            XFree(classHint.res_class);
+        }
+        Window transientOwner = 0;
+        bool const transient = XGetTransientForHint(server, window, &transientOwner) && transientOwner != 0;
         windows.push_back({ window, QRect(attributes.x, attributes.y, attributes.width, attributes.height),
-            attributes.override_redirect != 0, m_x.Text(window, "_NET_WM_NAME") });
+            attributes.override_redirect != 0, m_x.Text(window, "_NET_WM_NAME"), windowClass, transient });
     }
     if (children)
         XFree(children);

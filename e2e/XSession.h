@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "e2e/TopWindow.h"
 #include "e2e/XConnection.h"
 
 #include <QImage>
@@ -10,16 +11,6 @@
 #include <vector>
 
 #include <sys/types.h>
-
-struct TopWindow {
-    WindowId Id = 0;
-    // On the screen; with no window manager there is no frame, so this is the
-    // client area.
-    QRect Geometry;
-    // A pop-up (a drop-down list, a menu) rather than a window of its own.
-    bool Popup = false;
-    std::string Title;
-};
 
 // What the test sees of an X display: the windows a program shows, their
 // titles and places, and the pixels on the screen. It also sends what a
@@ -33,6 +24,8 @@ public:
     // stack to the top.
     std::vector<TopWindow> WindowsOf(pid_t pid);
 
+    // The whole screen, at 0, 0.
+    QRect Screen() const { return m_x.Screen(); }
     // The pixels of `area` of the screen as they are shown now.
     QImage Grab(QRect area);
     QImage GrabScreen();

@@ -1,34 +1,64 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Plays a whole game with the installed program on a virtual X screen and
-// reports the first step that does not do what it says.
+// Plays a whole game with the installed program on a desktop of the test's
+// own and reports the first step that does not do what it says.
 //
-// Usage: morvane-end-to-end INSTALLED-TREE APP-ID OUTPUT-DIR XVFB XDOTOOL LOCALE REMAINING-PREFIX
+// Usage: morvane-end-to-end INSTALLED-TREE APP-ID OUTPUT-DIR LOCALE REMAINING-PREFIX DESKTOP...
+// where DESKTOP is one of
+//        x11 XVFB XDOTOOL          an X screen of its own, no window manager
+//        wayland SWAY GRIM SCALE   sway's headless output at SCALE device pixels a logical one
 //
 // The program runs under LOCALE; its game window's title is REMAINING-PREFIX
 // and the count of misplaced tiles.
 
 #include "e2e/EndToEndGame.h"
 #include "e2e/PlaySteps.h"
+#include "e2e/XDesktop.h"
+#include "e2e/wayland/WaylandDesktop.h"
 #include "platform/testing/PrivateHome.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <string_view>
+
+namespace {
+
+int Usage(char const* program)
+{
+    std::fprintf(stderr,
+        "usage: %s INSTALLED-TREE APP-ID OUTPUT-DIR LOCALE REMAINING-PREFIX x11 XVFB XDOTOOL\n"
+        "       %s INSTALLED-TREE APP-ID OUTPUT-DIR LOCALE REMAINING-PREFIX wayland SWAY GRIM SCALE\n",
+        program, program);
+    return 2;
+}
+
+}
 
 int main(int argc, char** argv)
 {
-    if (argc != 8) {
-        std::fprintf(stderr, "usage: %s INSTALLED-TREE APP-ID OUTPUT-DIR XVFB XDOTOOL LOCALE REMAINING-PREFIX\n", argv[0]);
-        return 2;
+    if (argc < 7)
+        return Usage(argv[0]);
+    std::string_view const desktop = argv[6];
+    std::filesystem::path const output = std::filesystem::absolute(argv[3]);
+    std::function<std::unique_ptr<Desktop>(QSize)> start;
+    if (desktop == "x11" && argc == 9) {
+        start = [output, programs = XPrograms { argv[7], argv[8] }](QSize screen) {
+            return std::make_unique<XDesktop>(programs, screen, output);
+        };
+    } else if (desktop == "wayland" && argc == 10) {
+        start = [output, programs = WaylandPrograms { argv[7], argv[8] }, scale = std::stoi(argv[9])](QSize screen) {
+            return std::make_unique<WaylandDesktop>(programs, screen, scale, output);
+        };
+    } else {
+        return Usage(argv[0]);
     }
     // The program, and every process the test starts, keep what they write
     // (the file dialog's history) in a home of the test's own.
     PrivateHome const home;
     // Only for the image file formats; the test itself shows nothing.
     QCoreApplication application(argc, argv);
-    std::filesystem::path const output = argv[3];
     std::filesystem::create_directories(output);
-    EndToEndGame game({ argv[1], argv[2], output, argv[4], argv[5], argv[6], argv[7] });
+    EndToEndGame game({ argv[1], argv[2], output, start, argv[4], argv[5] });
 
     return PlaySteps(game, output);
 }

@@ -76,6 +76,7 @@ int main(int argc, char** argv)
         QCoreApplication::installTranslator(catalogue.get());
     Application->SetTitle("Morvane");
     Application->SetIcon(WindowIcon());
+    Application->SetDesktopEntry(MORVANE_APP_ID);
     InstallAccessibleWidgets();
     Application->CreateForm(StartForm);
     Application->CreateForm(GameForm);

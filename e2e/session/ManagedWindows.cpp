@@ -48,6 +48,17 @@ std::vector<ManagedWindow> ManagedWindows::Of(pid_t pid)
         Window transientOwner = 0;
         if (XGetTransientForHint(server, id, &transientOwner))
             window.TransientFor = transientOwner;
+        for (unsigned long const state : m_x.Items(id, "_NET_WM_STATE", XA_ATOM))
+            window.States.push_back(m_x.NameOf(state));
+        for (unsigned long const action : m_x.Items(id, "_NET_WM_ALLOWED_ACTIONS", XA_ATOM))
+            window.AllowedActions.push_back(m_x.NameOf(action));
+        // Flags (1: functions given, 2: decorations given), functions,
+        // decorations, input mode, status.
+        std::vector<unsigned long> const motif = m_x.Items(id, "_MOTIF_WM_HINTS", m_x.Named("_MOTIF_WM_HINTS"));
+        if (motif.size() >= 3) {
+            window.FrameFunctions = (motif[0] & 1) ? motif[1] : 0;
+            window.FrameDecorations = (motif[0] & 2) ? motif[2] : 0;
+        }
         windows.push_back(window);
     }
     return windows;

@@ -19,6 +19,14 @@ struct ManagedWindow {
     QRect Frame;
     // The window it belongs to (WM_TRANSIENT_FOR), or 0.
     WindowId TransientFor = 0;
+    // Its states (_NET_WM_STATE_HIDDEN, ...) and the actions the window
+    // manager allows on it (_NET_WM_ACTION_MINIMIZE, ...), by name.
+    std::vector<std::string> States;
+    std::vector<std::string> AllowedActions;
+    // The functions and decorations the program asks its frame for (Motif
+    // hints: minimise 0x08, maximise 0x10 in both), or 0 when it asks none.
+    unsigned long FrameFunctions = 0;
+    unsigned long FrameDecorations = 0;
 };
 
 // The windows of an X display as its window manager manages them: which it

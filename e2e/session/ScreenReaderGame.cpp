@@ -105,6 +105,9 @@ std::span<ScreenReaderGame::Step const> ScreenReaderGame::Steps()
         { "type the small picture's path and press Return", &ScreenReaderGame::TypeSmallPicturePath },
         { "choose 128x128 tiles by keys", &ScreenReaderGame::ChooseLargestTilesByKeys },
         { "press Start with Return", &ScreenReaderGame::PressStartWithReturn },
+        { "see the game window's frame: minimise and maximise asked, minimise allowed",
+            &ScreenReaderGame::SeeGameWindowFrame },
+        { "minimise the game window: Alt+Tab brings it back, active", &ScreenReaderGame::MinimiseGameAndComeBackWithAltTab },
         { "play the whole game by keys from the cell names", &ScreenReaderGame::PlayWholeGameByKeys },
         { "hear the completion box and close it with Return", &ScreenReaderGame::CloseCompletionBox },
         { "close the game window with Alt+F4", &ScreenReaderGame::CloseGameWithAltF4 },
@@ -220,6 +223,41 @@ void ScreenReaderGame::PressStartWithReturn()
     m_board = m_gameWindow.Find([](Accessible const& object) { return object.Role() == "table"; });
     if (m_board.Columns() != 3 || m_board.Rows() != 2)
         throw EndToEndFailure("the board is no 3 x 2 table: " + m_board.Describe());
+}
+
+void ScreenReaderGame::SeeGameWindowFrame()
+{
+    constexpr unsigned long Minimise = 0x08;
+    constexpr unsigned long Maximise = 0x10;
+    ManagedWindow const game = WindowTitled(RemainingPrefix, true);
+    if ((game.FrameFunctions & (Minimise | Maximise)) != (Minimise | Maximise)
+        || (game.FrameDecorations & (Minimise | Maximise)) != (Minimise | Maximise))
+        throw EndToEndFailure("the game window does not ask for minimise and maximise buttons: functions "
+            + std::to_string(game.FrameFunctions) + ", decorations " + std::to_string(game.FrameDecorations));
+    auto const allowed = [&](char const* action) {
+        return std::find(game.AllowedActions.begin(), game.AllowedActions.end(), action) != game.AllowedActions.end();
+    };
+    // A window whose size is fixed cannot be maximised, and openbox offers
+    // no maximise button for it.
+    if (!allowed("_NET_WM_ACTION_MINIMIZE") || !allowed("_NET_WM_ACTION_CLOSE") || allowed("_NET_WM_ACTION_MAXIMIZE_HORZ"))
+        throw EndToEndFailure("openbox does not allow minimise and close, and no maximise, on the game window");
+}
+
+void ScreenReaderGame::MinimiseGameAndComeBackWithAltTab()
+{
+    ManagedWindow const game = WindowTitled(RemainingPrefix, true);
+    auto const hidden = [](ManagedWindow const& window) {
+        return std::find(window.States.begin(), window.States.end(), "_NET_WM_STATE_HIDDEN") != window.States.end();
+    };
+    m_keyboard->Minimise(game.Id);
+    // openbox minimises a dialog with the window it belongs to.
+    m_reader->WaitFor("openbox to hide the game window and the start window", [&] {
+        std::vector<ManagedWindow> const windows = m_session->Windows().Of(m_game->Pid());
+        return windows.size() == 2 && std::all_of(windows.begin(), windows.end(), hidden);
+    });
+    m_keyboard->Key("alt+Tab");
+    m_reader->WaitFor("the game window shown again", [&] { return !hidden(WindowTitled(RemainingPrefix, true)); });
+    WaitForGameWindow();
 }
 
 void ScreenReaderGame::PlayWholeGameByKeys()

@@ -53,6 +53,8 @@ private:
     void TypeSmallPicturePath();
     void ChooseLargestTilesByKeys();
     void PressStartWithReturn();
+    void SeeGameWindowFrame();
+    void MinimiseGameAndComeBackWithAltTab();
     void PlayWholeGameByKeys();
     void CloseCompletionBox();
     void CloseGameWithAltF4();

@@ -133,6 +133,11 @@ void TApplication::SetIcon(QIcon const& icon)
     QApplication::setWindowIcon(icon);
 }
 
+void TApplication::SetDesktopEntry(std::string const& name)
+{
+    QApplication::setDesktopFileName(QString::fromStdString(name));
+}
+
 void TApplication::AddForm(std::unique_ptr<TForm> form, std::function<void()> forget)
 {
     TForm& created = *form;

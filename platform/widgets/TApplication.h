@@ -42,6 +42,12 @@ public:
     // The icon of every window.
     void SetIcon(QIcon const& icon);
 
+    // The program's desktop entry, by its name without ".desktop". A Wayland
+    // desktop knows a window by this name (its app_id) and shows the entry's
+    // icon and name for it in the dock and the task switcher; an X11 desktop
+    // matches the entry by the windows' class, the title, instead.
+    void SetDesktopEntry(std::string const& name);
+
     // Creates a form of class FormClass, stores it in `reference` before its
     // OnCreate runs, and keeps it until the application ends, when `reference`
     // becomes nullptr again; so `reference` (a unit-level variable, as a rule)

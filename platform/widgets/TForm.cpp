@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QHash>
+#include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 #include <QWindow>
@@ -73,6 +74,51 @@ int ShiftInside(int start, int length, int low, int high)
     return std::max(low, start - overflow) - start;
 }
 
+// While a window is shown modally, watches the window it blocks, and brings
+// the innermost modal window back whenever the blocked one is brought to the
+// front. A window manager may minimise a modal window alone, or stack it
+// below its owner; the blocked window takes no input, and without this the
+// player would have no way back to the window that does.
+class ModalWayBack : public QObject {
+public:
+    explicit ModalWayBack(QWidget* blocked)
+        : m_blocked(blocked)
+    {
+        if (m_blocked)
+            m_blocked->installEventFilter(this);
+    }
+    ~ModalWayBack() override
+    {
+        if (m_blocked)
+            m_blocked->removeEventFilter(this);
+    }
+    ModalWayBack(ModalWayBack const&) = delete;
+    ModalWayBack& operator=(ModalWayBack const&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        bool const restored = event->type() == QEvent::WindowStateChange && !m_blocked->isMinimized();
+        if (watched == m_blocked && (event->type() == QEvent::WindowActivate || restored))
+            BringBack();
+        return false;
+    }
+
+private:
+    static void BringBack()
+    {
+        QWidget* const modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (modal->isMinimized())
+            modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
+        modal->raise();
+        modal->activateWindow();
+    }
+
+    QPointer<QWidget> m_blocked;
+};
+
 }
 
 TForm::TForm()
@@ -129,6 +175,7 @@ void TForm::ShowModal()
     }
     show();
 
+    ModalWayBack const wayBack(owner != this ? owner : nullptr);
     QEventLoop loop;
     m_modalLoop = &loop;
     loop.exec(QEventLoop::DialogExec);

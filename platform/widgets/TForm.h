@@ -56,6 +56,12 @@ public:
     // other window of the program is disabled for input. The form belongs to
     // Application->ModalOwner() meanwhile: the window manager keeps it above
     // that window and gives that window the focus back when it closes.
+    //
+    // Its frame keeps its minimise and maximise buttons. Whatever a window
+    // manager then lets the player do with it, the way back is the window it
+    // blocks: while it is open, that window brought to the front (activated,
+    // or restored from its minimised state) brings the innermost modal window
+    // back too, restored, raised and active.
     void ShowModal();
 
     // Runs `action` through Application->Invoke when `keys` ("Ctrl+O") are

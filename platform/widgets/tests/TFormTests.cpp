@@ -167,4 +167,28 @@ TEST(ModalForm, blocksTheOtherWindowsAndBelongsToItsOwnerUntilClosedThenReturns)
     EXPECT_EQ(boxOwner, modal) << "a box opened from it belongs to it";
 }
 
+// A window manager may let the player minimise the modal form alone, or leave
+// it below its owner; the owner, brought to the front, is the way back.
+TEST(ModalForm, comesBackRestoredRaisedAndActiveWhenTheWindowItBlocksIsBroughtToTheFront)
+{
+    TForm* owner = nullptr;
+    TForm* modal = nullptr;
+    TestApplication application { owner, modal };
+    owner->show();
+    bool minimised = false;
+    bool cameBack = false;
+    ModalWindowAnswer const answer([&](QWidget& window) {
+        window.showMinimized();
+        minimised = window.isMinimized();
+        owner->activateWindow();
+        cameBack = QTest::qWaitFor([&] { return !window.isMinimized() && QApplication::activeWindow() == &window; });
+        window.close();
+    });
+
+    modal->ShowModal();
+
+    EXPECT_TRUE(minimised);
+    EXPECT_TRUE(cameBack);
+}
+
 }
