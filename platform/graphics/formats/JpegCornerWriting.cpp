@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 // After jpeglib.h, which it needs.
 #include <jerror.h>
@@ -99,18 +100,28 @@ ComponentBlocks BlocksOf(jpeg_decompress_struct const& source, int ci, JpegCorne
         CeilDiv(part.Height(), iMcuHeight) * vSamp };
 }
 
-// Refuses, as the library refuses, a part whose blocks the new file cannot
-// hold.
-void CheckBlocks(jpeg_decompress_struct& source, jvirt_barray_ptr const* from, JpegCornerBlocks part)
+// Calls `visit(ci, row, blocks)` for each row of the part's blocks of every
+// component, `blocks` being that row of the part in the source's arrays.
+template <typename Visit>
+void ForEachBlockRow(jpeg_decompress_struct& source, jvirt_barray_ptr const* from, JpegCornerBlocks part, Visit visit)
 {
     for (int ci = 0; ci < source.num_components; ++ci) {
         ComponentBlocks const blocks = BlocksOf(source, ci, part);
         for (JDIMENSION row = 0; row < blocks.High; ++row) {
             JBLOCKARRAY const sourceRow = (*source.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&source), from[ci], blocks.Top + row, 1, FALSE);
-            if (!std::all_of(sourceRow[0] + blocks.Left, sourceRow[0] + blocks.Left + blocks.Wide, FitsBaselineCoding))
-                ERREXIT(&source, JERR_BAD_DCT_COEF);
+            visit(ci, row, std::span<JBLOCK const>(sourceRow[0] + blocks.Left, blocks.Wide));
         }
     }
+}
+
+// Refuses, as the library refuses, a part whose blocks the new file cannot
+// hold.
+void CheckBlocks(jpeg_decompress_struct& source, jvirt_barray_ptr const* from, JpegCornerBlocks part)
+{
+    ForEachBlockRow(source, from, part, [&](int, JDIMENSION, std::span<JBLOCK const> blocks) {
+        if (!std::all_of(blocks.begin(), blocks.end(), FitsBaselineCoding))
+            ERREXIT(&source, JERR_BAD_DCT_COEF);
+    });
 }
 
 // Copies the part's blocks of every component from the source's arrays into
@@ -118,14 +129,10 @@ void CheckBlocks(jpeg_decompress_struct& source, jvirt_barray_ptr const* from, J
 void CopyBlocks(jpeg_decompress_struct& source, jvirt_barray_ptr const* from, jpeg_compress_struct& target,
     jvirt_barray_ptr const* to, JpegCornerBlocks part)
 {
-    for (int ci = 0; ci < source.num_components; ++ci) {
-        ComponentBlocks const blocks = BlocksOf(source, ci, part);
-        for (JDIMENSION row = 0; row < blocks.High; ++row) {
-            JBLOCKARRAY const targetRow = (*target.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&target), to[ci], row, 1, TRUE);
-            JBLOCKARRAY const sourceRow = (*source.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&source), from[ci], blocks.Top + row, 1, FALSE);
-            std::memcpy(targetRow[0], sourceRow[0] + blocks.Left, blocks.Wide * sizeof(JBLOCK));
-        }
-    }
+    ForEachBlockRow(source, from, part, [&](int ci, JDIMENSION row, std::span<JBLOCK const> blocks) {
+        JBLOCKARRAY const targetRow = (*target.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&target), to[ci], row, 1, TRUE);
+        std::memcpy(targetRow[0], blocks.data(), blocks.size_bytes());
+    });
 }
 
 }

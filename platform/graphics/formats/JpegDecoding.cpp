@@ -254,6 +254,12 @@ KeptRows StartCorner(jpeg_decompress_struct& cinfo, UprightRows::StoredRect want
     return { wanted.Left - xOffset, wanted.Top, wanted.Top + wanted.Height };
 }
 
+// A size's side as the decoder counts it, never below 0.
+uint32_t Side(int32_t side)
+{
+    return static_cast<uint32_t>(std::max(side, 0));
+}
+
 // Whether the scans gave every coefficient of every component to its last
 // bit. Then the coefficients as held are what the picture is decoded from:
 // the smoothing a decode gives blocks still missing bits has nothing to do.
@@ -292,9 +298,9 @@ void WriteCornerCoefficients(jpeg_decompress_struct& cinfo, DecodeJob& job)
     if (!AllCoefficientsComplete(cinfo))
         return;
     jvirt_barray_ptr const* const coefficients = jpeg_read_coefficients(&cinfo);
-    UprightRows::Size const upright = UprightRows::UprightSize(job.Header.Orientation, cinfo.image_width, cinfo.image_height);
     UprightRows::StoredRect const wanted = UprightRows::TopLeftSource(job.Header.Orientation, cinfo.image_width,
-        cinfo.image_height, std::min(job.CoefficientsWidth, upright.Width), std::min(job.CoefficientsHeight, upright.Height));
+        cinfo.image_height, std::min(job.CoefficientsWidth, Side(job.Header.Width)),
+        std::min(job.CoefficientsHeight, Side(job.Header.Height)));
     // The coefficients are the file's, at full scale whatever the preview's.
     JpegCornerBlocks const blocks = CornerBlocksOf(cinfo, wanted, DCTSIZE, cinfo.image_width, cinfo.image_height);
     job.CornerWritten = WriteJpegCorner(cinfo, coefficients, job.Header.Orientation, blocks, job.CornerFile);
@@ -427,11 +433,6 @@ PreviewPicture PreviewOf(QImage pixels, DecodeJob const& job)
     QPoint const offset(UprightRows::ReversesColumns(job.Header.Orientation) ? pixels.width() * scale - whole.width() : 0,
         UprightRows::ReversesRows(job.Header.Orientation) ? pixels.height() * scale - whole.height() : 0);
     return { std::move(pixels), whole, scale, offset };
-}
-
-uint32_t Side(int32_t side)
-{
-    return static_cast<uint32_t>(std::max(side, 0));
 }
 
 }
