@@ -4,6 +4,7 @@
 #include "picture/TileCutting.h"
 #include "platform/widgets/TApplication.h"
 #include "ui/Captions.h"
+#include "ui/HelpUnit.h"
 #include "ui/StartUnit.h"
 
 #include <array>
@@ -38,6 +39,12 @@ TGameForm::TGameForm()
 
     ImageList.SetWidth(64);
     ImageList.SetHeight(64);
+
+    // The desktop's keys: Ctrl+W closes this window as its close button
+    // does, and Ctrl+Q ends the program from here too.
+    AddShortCut("Ctrl+W", [this] { close(); });
+    AddShortCut("Ctrl+Q", [] { Application->CloseMainForm(); });
+    AddShortCut("F1", [] { ShowHelp(); });
 
     OnShow = [this] { FormShow(); };
     OnClose = [this] { FormClose(); };
