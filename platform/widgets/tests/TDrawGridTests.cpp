@@ -438,7 +438,7 @@ TEST_F(GridTest, eachRepaintDrawsEveryCellIntoItsOwnSquare)
     EXPECT_TRUE(QTest::qWaitFor([&] { return drawn.size() == static_cast<std::size_t>(Cols * Rows); }));
 }
 
-TEST_F(GridTest, marksTheKeyboardsPlaceFromAMovingKeyUntilALeftPressOrHiding)
+TEST_F(GridTest, marksTheKeyboardsPlaceFromAMovingKeyUntilALeftPress)
 {
     StartAt({ 0, 0 });
     Reports marked;
@@ -479,11 +479,26 @@ TEST_F(GridTest, marksTheKeyboardsPlaceFromAMovingKeyUntilALeftPressOrHiding)
     StartAt({ 0, 0 });
     Key(m_grid, Qt::Key_Left);
     EXPECT_EQ(markedAtNextRepaint(), (Reports { { 0, 0 } })) << "a key at the edge shows where the keyboard is";
+}
 
-    m_grid.hide();
-    m_grid.show();
-    m_grid.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_grid));
-    m_grid.setFocus();
-    EXPECT_EQ(markedNow(), Reports {}) << "hiding forgets it";
+// A window closed and opened again (a new game) starts without the mark.
+TEST_F(GridBesideAnotherControl, forgetsTheKeyboardsPlaceWhenHidden)
+{
+    bool marked = false;
+    m_grid->OnDrawCell = [&](TDrawGrid&, int32_t, int32_t, TRect, TGridDrawState state) { marked |= state.KeyboardPlace; };
+    m_grid->setMinimumSize(Cols * CellSize, Rows * CellSize);
+    m_window.layout()->activate();
+    m_grid->setFocus();
+    QTest::keyClick(m_grid, Qt::Key_Left);
+    m_grid->grab();
+    ASSERT_TRUE(marked);
+
+    m_grid->hide();
+    m_grid->show();
+    m_grid->setFocus();
+    ASSERT_TRUE(m_grid->hasFocus());
+    marked = false;
+    m_grid->grab();
+
+    EXPECT_FALSE(marked);
 }
