@@ -393,9 +393,21 @@ void EndToEndGame::SeeAssembledPicture()
             "the game window's title is not \"" + m_setting.RemainingPrefix + "0\" once the picture is assembled");
 }
 
+void EndToEndGame::KeyInGameWindow(std::string const& keys)
+{
+    m_desktop->Focus(m_gameWindow);
+    WaitFor("the game window to take the keyboard", [&](std::string&) {
+        return m_desktop->HasFocus(m_gameWindow) ? std::optional(true) : std::nullopt;
+    });
+    m_desktop->Key(keys);
+}
+
 void EndToEndGame::CloseGameWindow()
 {
-    m_desktop->RequestClose(m_gameWindow);
+    if (m_setting.ClosesWithKeys)
+        KeyInGameWindow("ctrl+w");
+    else
+        m_desktop->RequestClose(m_gameWindow);
     WaitFor("the game window to close back to the start window", [&](std::string& seen) -> std::optional<bool> {
         std::vector<TopWindow> const windows = ProgramWindows();
         seen = Describe(windows);
@@ -413,10 +425,17 @@ void EndToEndGame::PressStartAgain()
 
 void EndToEndGame::CloseProgram()
 {
-    CloseGameWindow();
-    m_desktop->RequestClose(m_startWindow);
+    // Ctrl+Q in the open game window ends the program as closing the game
+    // window, then the start window, does.
+    if (m_setting.ClosesWithKeys) {
+        KeyInGameWindow("ctrl+q");
+    } else {
+        CloseGameWindow();
+        m_desktop->RequestClose(m_startWindow);
+    }
     if (!m_program->Wait(Patience))
-        throw EndToEndFailure("the program did not end when its start window was closed");
+        throw EndToEndFailure(m_setting.ClosesWithKeys ? "the program did not end at Ctrl+Q in the game window"
+                                                       : "the program did not end when its start window was closed");
     if (!m_program->Succeeded())
         throw EndToEndFailure("the program ended with " + m_program->Ending());
 }

@@ -29,6 +29,10 @@ struct EndToEndSetting {
     // before the count in that locale's language.
     std::string Locale;
     std::string RemainingPrefix;
+    // The player closes the game window with Ctrl+W and ends the program
+    // with Ctrl+Q, in the game window, rather than with the windows' close
+    // buttons.
+    bool ClosesWithKeys = false;
 };
 
 // One whole game with the installed program on a desktop of the test's own,
@@ -78,6 +82,8 @@ private:
     std::optional<int> Remaining();
     void WaitForRemaining(int remaining);
     void OpenGameWindow();
+    // Presses `keys` in the game window once it has the keyboard.
+    void KeyInGameWindow(std::string const& keys);
     // The logical pixels of `area` of the screen.
     QImage Grab(QRect area);
     // Waits until the board on the screen is a possible one with `misplaced`

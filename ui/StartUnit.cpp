@@ -2,8 +2,10 @@
 #include "ui/StartUnit.h"
 
 #include "picture/PictureLoading.h"
+#include "platform/widgets/TApplication.h"
 #include "ui/Captions.h"
 #include "ui/GameUnit.h"
+#include "ui/HelpUnit.h"
 #include "ui/StartFormLayout.h"
 
 #include <QGuiApplication>
@@ -67,6 +69,8 @@ TStartForm::TStartForm()
     setTabOrder(StartBtn, TileSizeCmbBox);
     // The keyboard's way to the picture, which takes no focus itself.
     AddShortCut("Ctrl+O", [this] { SelectedImageClick(); });
+    AddShortCut("Ctrl+Q", [] { Application->CloseMainForm(); });
+    AddShortCut("F1", [] { ShowHelp(); });
     OnCreate = [this] { FormCreate(); };
 }
 

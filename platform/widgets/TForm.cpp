@@ -183,6 +183,22 @@ void TForm::ShowModal()
     setWindowModality(Qt::NonModal);
 }
 
+void TForm::Show()
+{
+    QWidget* const owner = Application->ModalOwner();
+    // A modal window leaves a window of its own unblocked, one of its
+    // descendants by the transient parent.
+    if (owner && owner != this) {
+        winId();
+        windowHandle()->setTransientParent(owner->windowHandle());
+    }
+    show();
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+}
+
 void TForm::AddShortCut(std::string const& keys, std::function<void()> action)
 {
     auto* const shortcut = new QShortcut(QKeySequence(QString::fromStdString(keys)), this);

@@ -64,6 +64,12 @@ public:
     // back too, restored, raised and active.
     void ShowModal();
 
+    // Shows the form without blocking any other window, as a window of
+    // Application->ModalOwner(): the window manager keeps it above that
+    // window, and it takes input even while that window is modal. A form
+    // shown already comes to the front, restored and active.
+    void Show();
+
     // Runs `action` through Application->Invoke when `keys` ("Ctrl+O") are
     // pressed while this form is the active window, whichever control has the
     // focus.

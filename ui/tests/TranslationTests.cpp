@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/testing/LabelFit.h"
+#include "platform/testing/ModalWindows.h"
 #include "ui/CommandLine.h"
 #include "ui/GameTranslation.h"
+#include "ui/HelpUnit.h"
 #include "ui/StartFormLayout.h"
 #include "ui/tests/TwoByTwoGame.h"
 
 #include <QAccessibleInterface>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <string>
@@ -29,6 +35,7 @@ public:
     }
 
     bool Found() const { return m_catalogue != nullptr; }
+    QTranslator const* Catalogue() const { return m_catalogue.get(); }
 
 private:
     std::unique_ptr<QTranslator> m_catalogue;
@@ -52,6 +59,11 @@ struct LocaleTexts {
     std::string SelectedCell;
     std::string TooManyPictures;
     std::string HelpHint;
+    std::string HelpTitle;
+    std::string HelpFirstLine;
+    // The toolkit's own texts: the file dialog's title and a Cancel button.
+    std::string ToolkitOpen;
+    std::string ToolkitCancel;
 };
 
 // The game's texts as written: the language of C, Russian and any locale
@@ -61,7 +73,7 @@ LocaleTexts AsWritten(std::string locale)
     return { std::move(locale), "Нажми сюда", "Размер картинки:", "Старт", "Размер фрагмента:", "Фрагментов:",
         "Игровое поле", "Осталось: 2", "Осталось: 0", "Картинка собрана!", "1, 1 из 2, 2", "2, 1 на месте",
         "1, 1 выбрана, из 2, 2", "Only one picture can be opened, but 2 were named.",
-        "Try 'morvane --help' for more information." };
+        "Try 'morvane --help' for more information.", "Morvane: справка", "КАК ИГРАТЬ", "Открыть", "Отмена" };
 }
 
 std::vector<LocaleTexts> const Locales {
@@ -70,7 +82,8 @@ std::vector<LocaleTexts> const Locales {
     AsWritten("ru_RU.UTF-8"),
     { "en_US.UTF-8", "Click here", "Picture size:", "Start", "Tile size:", "Tiles:", "Game board", "Remaining: 2",
         "Remaining: 0", "The picture is complete!", "1, 1 from 2, 2", "2, 1 in place", "1, 1 selected, from 2, 2",
-        "Only one picture can be opened, but 2 were named.", "Try 'morvane --help' for more information." },
+        "Only one picture can be opened, but 2 were named.", "Try 'morvane --help' for more information.",
+        "Morvane: help", "HOW TO PLAY", "Open", "Cancel" },
     // A language without a catalogue.
     AsWritten("de_DE.UTF-8"),
 };
@@ -158,6 +171,42 @@ TEST_P(GameInLocale, theCommandLineAnswersInTheLocalesLanguage)
     EXPECT_EQ(read.Mistake(), expected.TooManyPictures);
     EXPECT_EQ(CommandLine::HelpHint(catalogue.get()), expected.HelpHint);
     EXPECT_EQ(CommandLine::HelpText(catalogue.get()), CommandLine::HelpText());
+}
+
+TEST_P(GameInLocale, theHelpWindowSpeaksTheLocalesLanguageThroughout)
+{
+    LocaleTexts const& expected = GetParam();
+    THelpForm const help;
+    QString const text = QString::fromStdString(help.HelpMemo->Text());
+
+    EXPECT_EQ(help.Caption(), expected.HelpTitle);
+    EXPECT_EQ(text.section('\n', 0, 0).toStdString(), expected.HelpFirstLine);
+    bool const english = expected.Locale.starts_with("en");
+    bool const cyrillic = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
+    EXPECT_EQ(cyrillic, !english) << "every paragraph translated";
+}
+
+TEST_P(GameInLocale, theToolkitsFileDialogSpeaksTheGamesLanguageAndKeepsItsFilter)
+{
+    LocaleTexts const& expected = GetParam();
+    // As start-up does once the game's catalogue is installed.
+    m_application->SetToolkitLanguage(GameLanguage(Catalogue()));
+    QString title;
+    QStringList filters;
+    QString cancel;
+    ModalWindowAnswer const answer([&](QWidget& window) {
+        auto& dialog = dynamic_cast<QFileDialog&>(window);
+        title = dialog.windowTitle();
+        filters = dialog.nameFilters();
+        cancel = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->text();
+        dialog.reject();
+    });
+
+    EXPECT_FALSE(StartForm->PictureOpenDlg.Execute());
+
+    EXPECT_EQ(title.toStdString(), expected.ToolkitOpen);
+    EXPECT_EQ(cancel.toStdString(), expected.ToolkitCancel);
+    EXPECT_EQ(filters, (QStringList { "Jpeg (*.jpg)", "bmp (*.bmp)" }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, GameInLocale, testing::ValuesIn(Locales), LocaleName);
