@@ -3,13 +3,13 @@
 
 #include "core/BoardSizing.h"
 #include "platform/graphics/TJPEGImage.h"
+#include "platform/widgets/PrimaryScreenWatch.h"
 #include "platform/widgets/TButton.h"
 #include "platform/widgets/TComboBox.h"
 #include "platform/widgets/TForm.h"
 #include "platform/widgets/TImage.h"
 #include "platform/widgets/TLabel.h"
 #include "platform/widgets/TOpenDialog.h"
-#include "platform/widgets/PrimaryScreenWatch.h"
 #include "platform/widgets/TPanel.h"
 
 #include <QCoreApplication>
