@@ -70,7 +70,15 @@ private:
     void SeeAssembledPicture();
     void CloseGameWindow();
     void PressStartAgain();
+    void DealAfterTheScaleDoubles();
     void CloseProgram();
+
+    // Types `path` into the open file dialog and confirms it.
+    void TypeIntoFileDialog(std::filesystem::path const& path);
+    // Waits until the start window's picture area shows `picture`.
+    void WaitForPictureShown(MosaicPicture const& picture);
+    // Chooses entry `entry` of the tile-size box's list with the pointer.
+    void ChooseTileSizeEntry(int entry);
 
     std::vector<TopWindow> ProgramWindows();
     // `window` as it is shown now: a compositor may still move a window it

@@ -2,6 +2,7 @@
 #include "ui/GameUnit.h"
 
 #include "picture/TileCutting.h"
+#include "platform/widgets/BusyCursor.h"
 #include "platform/widgets/TApplication.h"
 #include "ui/Captions.h"
 #include "ui/HelpUnit.h"
@@ -52,6 +53,8 @@ TGameForm::TGameForm()
 
 void TGameForm::FormShow()
 {
+    // Cutting a large photo's board takes a while, before the window shows.
+    BusyCursor const busy;
     BoardSizing const& sizing = StartForm->Sizing;
     m_tileSize = sizing.TileSize;
     int32_t const boardCols = sizing.BoardCols;

@@ -3,6 +3,7 @@
 #include "ui/StartUnit.h"
 
 #include "core/testing/ScriptedRandomSource.h"
+#include "platform/testing/BusyCursorShown.h"
 #include "platform/testing/GridMouse.h"
 #include "platform/testing/ModalWindows.h"
 #include "platform/testing/QtPrinters.h"
@@ -453,4 +454,38 @@ TEST_F(GameWindow, aDealRefusedMemoryOpensOnAnEmptyBoardThatNoChoiceCompletes)
             cellsNotEmpty += board.copy(c * 64, r * 64, 64, 64) == empty ? 0 : 1;
     }
     EXPECT_EQ(cellsNotEmpty, 0) << "no tile, outline or frame of either game";
+}
+
+// Records whether the pointer was busy as each deal began drawing.
+class CursorWatchingDraws final : public RandomSource {
+public:
+    void Reseed() override { BusyAtEachDeal.push_back(BusyCursorShown()); }
+    int32_t Next(int32_t) override { return 0; }
+
+    std::vector<bool> BusyAtEachDeal;
+};
+
+TEST_F(GameWindow, dealsUnderTheBusyCursorAndPlaysWithTheArrowAlsoAfterARefusedDeal)
+{
+    CursorWatchingDraws draws;
+    GameForm->GameRandom = &draws;
+    LoadPicture(Picture(96, 64), 32);
+    bool busyInTheGame = true;
+    PlayAGame([&] { busyInTheGame = QGuiApplication::overrideCursor() != nullptr; });
+    // The next board needs a block of 1.7 MB for its tiles, which is refused.
+    LoadPicture(Picture(800, 600), 64);
+    std::vector<bool> busyUnderTheBox;
+    m_application->MessageBox = [&](TMessageBoxIcon, std::string const&) {
+        busyUnderTheBox.push_back(QGuiApplication::overrideCursor() != nullptr);
+    };
+    {
+        RefuseNextLargeBlock const refusal(1 << 20);
+        PlayAGame([] {});
+    }
+    GameForm->GameRandom = &m_random;
+
+    EXPECT_EQ(draws.BusyAtEachDeal, std::vector<bool> { true }) << "the refused deal draws nothing";
+    EXPECT_FALSE(busyInTheGame);
+    EXPECT_EQ(busyUnderTheBox, std::vector<bool> { false });
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/testing/DragAndDrop.h"
 #include "platform/testing/LabelFit.h"
 #include "platform/testing/ModalWindows.h"
 #include "ui/CommandLine.h"
@@ -227,6 +228,52 @@ TEST_F(StartWindowWithPartialCatalogue, showsWhatIsFinishedAndTheWrittenTextForT
     EXPECT_EQ(StartForm->Label3->Caption(), "Размер фрагмента:") << "a draft";
     EXPECT_EQ(StartForm->StartBtn->Caption(), "Старт") << "missing";
 }
+
+// Why the start window refuses a drop, in one locale.
+struct DropRefusals {
+    std::string Locale;
+    std::string SeveralFiles;
+    std::string NoLocalFile;
+};
+
+void PrintTo(DropRefusals const& refusals, std::ostream* out) { *out << refusals.Locale; }
+
+class RefusedDropInLocale : public testing::Test,
+                            public testing::WithParamInterface<DropRefusals>,
+                            public InstalledCatalogue {
+protected:
+    RefusedDropInLocale()
+        : InstalledCatalogue(GetParam().Locale, BuildCatalogues)
+    {
+    }
+
+    TestApplication m_application { StartForm, GameForm };
+};
+
+TEST_P(RefusedDropInLocale, saysWhyInTheLocalesLanguage)
+{
+    StartForm->show();
+    QPoint const pictureArea = StartForm->Panel1->geometry().center();
+
+    ASSERT_TRUE(DragAndDrop(*StartForm, pictureArea,
+        { QUrl::fromLocalFile("/pictures/sea.jpg"), QUrl::fromLocalFile("/pictures/lake.jpg") }));
+    ASSERT_TRUE(DragAndDrop(*StartForm, pictureArea, { QUrl("https://example.org/sea.jpg") }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_application.Boxes.size() == 2; }));
+
+    EXPECT_EQ(m_application.Boxes,
+        (std::vector<ShownBox> { { TMessageBoxIcon::Error, GetParam().SeveralFiles + "." },
+            { TMessageBoxIcon::Error, GetParam().NoLocalFile + "." } }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, RefusedDropInLocale,
+    testing::Values(
+        DropRefusals { "C.UTF-8", "Сюда можно перетащить только одну картинку",
+            "Сюда можно перетащить только файл картинки с этого компьютера" },
+        DropRefusals { "en_US.UTF-8", "Only one picture can be dropped here",
+            "Only a picture file on this computer can be dropped here" }),
+    [](testing::TestParamInfo<DropRefusals> const& refusals) {
+        return std::string(refusals.param.Locale.starts_with("en") ? "English" : "Russian");
+    });
 
 TEST(GameTranslation, isFoundForALanguageWithACatalogueOnly)
 {

@@ -163,5 +163,13 @@ F1 — this help; Escape closes it</translation>
         <source>Фрагментов:</source>
         <translation>Tiles:</translation>
     </message>
+    <message>
+        <source>Сюда можно перетащить только одну картинку</source>
+        <translation>Only one picture can be dropped here</translation>
+    </message>
+    <message>
+        <source>Сюда можно перетащить только файл картинки с этого компьютера</source>
+        <translation>Only a picture file on this computer can be dropped here</translation>
+    </message>
 </context>
 </TS>
