@@ -36,7 +36,8 @@ constexpr JDIMENSION BandRows = 256;
 constexpr unsigned char StartOfImage = 0xD8;
 constexpr unsigned MaxMarkerLength = 0xFFFF;
 
-// The guard's jump crosses the frames that read the request.
+// The frames the guard's jump crosses hold parts of the request by value (a
+// corner's size passed down), which must leave nothing to destroy.
 static_assert(std::is_trivially_destructible_v<JpegDecodeRequest>, "a decode request stays plain data");
 
 // One decode as its guarded run works it. The request and the answer are the
@@ -366,7 +367,7 @@ void RunDecoder(jpeg_decompress_struct& cinfo, DecodeRun& run)
     unsigned char* const pixels = PrepareTarget(run, cinfo, wanted);
     qsizetype const stride = run.Answer.Pixels.bytesPerLine();
     // Colour pictures and grey ones, whose quantizer works in a single pass,
-    // keep a corner's coefficients.
+    // keep coefficients.
     auto const* const showing = std::get_if<JpegShowing>(&run.Request);
     cinfo.buffered_image = showing != nullptr && cinfo.progressive_mode && run.PixelFormat == TJPEGPixelFormat::jf24Bit ? TRUE : FALSE;
     jpeg_start_decompress(&cinfo);

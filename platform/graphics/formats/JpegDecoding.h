@@ -56,8 +56,8 @@ enum class TJPEGPixelFormat {
 // picture's upright size whatever part or scale of it is decoded.
 
 // What one decode is asked for, sizes in upright pixels. Every alternative is
-// plain data without a destructor: the decode's error guard jumps across the
-// frames that read the request (JpegGuard).
+// plain data with nothing to destroy: the decode's error guard jumps across
+// frames that hold parts of the request (JpegGuard).
 struct JpegHeaderOnly {};
 // Every pixel, at full scale.
 struct JpegWholePicture {};
@@ -116,7 +116,9 @@ struct JpegDecodeAnswer {
 
 JpegDecodeAnswer DecodeJpegAsAsked(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat, JpegDecodeRequest const& request);
 
-// The requests whose answer is only its header or its pixels.
+// The requests made most, each answered with the part of the answer it is
+// for: JpegHeaderOnly, JpegWholePicture, JpegCorner of `width` x `height`,
+// and JpegPreview at least `size`.
 JpegHeader ReadJpegHeader(std::span<unsigned char const> data);
 QImage DecodeJpeg(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat);
 QImage DecodeJpegCorner(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat, int32_t width, int32_t height);
