@@ -42,9 +42,9 @@ void CheckDecoded(QImage const& image, JpegHeader const& header, TJPEGPixelForma
 
 // The decode for a preview reads the whole file, so it fails exactly where
 // the whole decode fails, with the same text, and otherwise covers its size;
-// keeping a progressive file's corner's coefficients changes nothing of
-// that. Returns the coefficients kept, if any.
-JpegCornerCoefficients CheckPreview(std::span<uint8_t const> data, JpegHeader const& header, TJPEGPixelFormat pixelFormat, std::string const& failure)
+// keeping a progressive file's coefficients changes nothing of that. Returns
+// the kept coefficients, if any.
+JpegKeptCoefficients CheckPreview(std::span<uint8_t const> data, JpegHeader const& header, TJPEGPixelFormat pixelFormat, std::string const& failure)
 {
     QSize const size(header.Width / 5 + 1, header.Height / 3 + 1);
     QSize const corner(header.Width * 2 / 3 + 1, header.Height / 2 + 1);
@@ -53,18 +53,18 @@ JpegCornerCoefficients CheckPreview(std::span<uint8_t const> data, JpegHeader co
         Require(failure.empty(), "a file whose whole decode fails fails its preview decode");
         Require(preview.Pixels.width() >= size.width() && preview.Pixels.height() >= size.height(), "the preview covers its size");
         Require(preview.Whole == QSize(header.Width, header.Height), "the preview stands for the whole picture");
-        JpegLoadDecode kept = DecodeJpegToShow(data, pixelFormat, size, corner);
-        Require(kept.Preview.Pixels == preview.Pixels, "keeping a corner's coefficients gives the same preview");
-        Require(kept.Corner.File.isEmpty() || header.Progressive, "only a progressive file keeps its corner's coefficients");
-        return std::move(kept.Corner);
+        JpegDecodeAnswer showing = DecodeJpegAsAsked(data, pixelFormat, JpegShowing { size, corner });
+        Require(showing.Pixels == preview.Pixels, "keeping coefficients gives the same preview");
+        Require(showing.Kept.File.isEmpty() || header.Progressive, "only a progressive file keeps coefficients");
+        return std::move(showing.Kept);
     } catch (Exception const& error) {
         Require(error.what() == failure, "the preview decode fails as the whole decode does");
     }
     try {
-        DecodeJpegToShow(data, pixelFormat, size, corner);
-        Require(false, "a file whose preview decode fails fails it keeping a corner's coefficients");
+        DecodeJpegAsAsked(data, pixelFormat, JpegShowing { size, corner });
+        Require(false, "a file whose preview decode fails fails it keeping coefficients");
     } catch (Exception const& error) {
-        Require(error.what() == failure, "keeping a corner's coefficients fails as the whole decode does");
+        Require(error.what() == failure, "keeping coefficients fails as the whole decode does");
     }
     return {};
 }
@@ -107,11 +107,11 @@ void FuzzJpegDecoding(std::span<uint8_t const> data)
             Require(*error.what() != '\0', "a failure has a text");
             failure = error.what();
         }
-        JpegCornerCoefficients const kept = CheckPreview(data, header, pixelFormat, failure);
+        JpegKeptCoefficients const kept = CheckPreview(data, header, pixelFormat, failure);
         if (!failure.empty())
             continue;
         CheckCorner([&](int32_t width, int32_t height) { return DecodeJpegCorner(data, pixelFormat, width, height); }, whole, whole.size());
         if (!kept.File.isEmpty())
-            CheckCorner([&](int32_t width, int32_t height) { return DecodeJpegCorner(ByteSpan(kept.File), pixelFormat, width, height); }, whole, kept.Size);
+            CheckCorner([&](int32_t width, int32_t height) { return DecodeJpegCorner(ByteSpan(kept.File), pixelFormat, width, height); }, whole, kept.Corner);
     }
 }

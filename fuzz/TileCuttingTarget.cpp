@@ -71,7 +71,7 @@ void FuzzTileCutting(std::span<uint8_t const> data)
     bool const bitmap = data.size() >= 2 && data[0] == 'B' && data[1] == 'M';
     TPicture picture;
     // As the start window loads, so a photo stays compressed and the tiles
-    // come from the decode of the board's corner alone: from the corner's
+    // come from the decode of the board's corner alone: from the kept
     // coefficients for the boards within a small screen, from the file for
     // larger ones.
     TJPEGImage jpegImage;

@@ -11,10 +11,10 @@ QImage CompressedJpeg::DecodeWhole() const
 QImage CompressedJpeg::DecodeCorner(int32_t width, int32_t height) const
 {
     // A corner reaching past the picture is the whole picture, which the
-    // kept corner covers only when it covers the picture.
-    bool const covered = !Corner.File.isEmpty() && std::min(width, Header.Width) <= Corner.Size.width()
-        && std::min(height, Header.Height) <= Corner.Size.height();
-    return DecodeJpegCorner(ByteSpan(covered ? Corner.File : Data), PixelFormat, width, height);
+    // kept coefficients cover only when they cover the picture.
+    bool const covered = !Kept.File.isEmpty() && std::min(width, Header.Width) <= Kept.Corner.width()
+        && std::min(height, Header.Height) <= Kept.Corner.height();
+    return DecodeJpegCorner(ByteSpan(covered ? Kept.File : Data), PixelFormat, width, height);
 }
 
 PreviewPicture CompressedJpeg::DecodePreview(QSize size) const

@@ -53,11 +53,13 @@ void TJPEGImage::AssignTo(TBitmap& bitmap, PictureShowing const& showing) const
         bitmap = TBitmap(DecodeJpeg(ByteSpan(m_data), PixelFormat));
         return;
     }
-    JpegLoadDecode decoded = DecodeJpegToShow(ByteSpan(m_data), PixelFormat, showing.Preview, showing.Corner);
-    if (decoded.Preview.Scale == 1) {
-        bitmap = TBitmap(std::move(decoded.Preview.Pixels));
+    JpegDecodeRequest const request = showing.Corner.isEmpty() ? JpegDecodeRequest(JpegPreview { showing.Preview })
+                                                                : JpegShowing { showing.Preview, showing.Corner };
+    JpegDecodeAnswer decoded = DecodeJpegAsAsked(ByteSpan(m_data), PixelFormat, request);
+    if (decoded.Scale == 1) {
+        bitmap = TBitmap(std::move(decoded.Pixels));
         return;
     }
-    auto jpeg = std::make_shared<CompressedJpeg const>(CompressedJpeg { m_data, m_header, PixelFormat, std::move(decoded.Corner) });
-    bitmap = TBitmap(std::move(jpeg), std::move(decoded.Preview));
+    auto jpeg = std::make_shared<CompressedJpeg const>(CompressedJpeg { m_data, m_header, PixelFormat, std::move(decoded.Kept) });
+    bitmap = TBitmap(std::move(jpeg), std::move(decoded).Preview());
 }

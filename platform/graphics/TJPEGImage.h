@@ -11,10 +11,11 @@
 
 #include <string>
 
-// How a loaded picture is going to be shown, which is all a decode at load
-// can prepare: its preview, in device pixels, and the largest corner a board
-// can take of it, the screen's size (a board never reaches past the screen).
-// Empty sizes: nothing is prepared.
+// How a loaded picture is going to be shown, which is all the showing decode
+// at load (JpegShowing) can prepare: its preview, in device pixels, and the
+// largest corner a board can take of it, the screen's size (a board never
+// reaches past the screen), whose coefficients it keeps. An empty preview
+// prepares nothing, and an empty corner keeps no coefficients.
 struct PictureShowing {
     QSize Preview;
     QSize Corner;
@@ -55,7 +56,7 @@ public:
     // This is where a picture is decided to stay compressed (TBitmap): when
     // `showing` names a preview and the pixels are decoded in colour, the
     // bitmap holds the file with its preview for `showing.Preview`, and for a
-    // complete progressive file the coefficients of the corner of
+    // complete progressive file the kept coefficients of the corner of
     // `showing.Corner`. A preview that is the whole picture, an 8-bit
     // PixelFormat (whose colours are chosen over the whole picture) and no
     // preview at all give the bitmap its whole pixels at once.

@@ -5,7 +5,7 @@
 #include "platform/graphics/HugePages.h"
 #include "platform/graphics/formats/ExifOrientation.h"
 #include "platform/graphics/formats/JpegCornerBlocks.h"
-#include "platform/graphics/formats/JpegCornerWriting.h"
+#include "platform/graphics/formats/JpegCoefficientWriting.h"
 #include "platform/graphics/formats/JpegGuard.h"
 #include "platform/graphics/formats/PictureLimits.h"
 #include "platform/graphics/formats/UprightRows.h"
@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 #include <utility>
 
 #include <jpeglib.h>
@@ -35,32 +36,31 @@ constexpr JDIMENSION BandRows = 256;
 constexpr unsigned char StartOfImage = 0xD8;
 constexpr unsigned MaxMarkerLength = 0xFFFF;
 
-// Everything the guarded decompression reads and writes, as plain data. The
-// one object with a destructor, the picture `Target` points at, lives in the
-// caller's frame, out of reach of longjmp; so does the corner's file, freed
-// by the caller.
-struct DecodeJob {
+// The frames the guard's jump crosses hold parts of the request by value (a
+// corner's size passed down), which must leave nothing to destroy.
+static_assert(std::is_trivially_destructible_v<JpegDecodeRequest>, "a decode request stays plain data");
+
+// One decode as its guarded run works it. The request and the answer are the
+// caller's, in a frame the guard's jump never crosses; what the run holds
+// itself is plain data, the palette and the kept coefficients' file copied
+// into the answer, and that file freed, once the library has returned.
+struct DecodeRun {
+    DecodeRun(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat, JpegDecodeRequest const& request,
+        JpegDecodeAnswer& answer)
+        : Data(data)
+        , PixelFormat(pixelFormat)
+        , Request(request)
+        , Answer(answer)
+    {
+    }
+
     std::span<unsigned char const> Data;
-    TJPEGPixelFormat PixelFormat = TJPEGPixelFormat::jf24Bit;
-    QImage* Target = nullptr; // nullptr: read the header only
-    // The top-left corner of the upright picture to decode; beyond the
-    // picture's sides it is the whole picture.
-    uint32_t CornerWidth = UINT32_MAX;
-    uint32_t CornerHeight = UINT32_MAX;
-    // Decoded at the smallest scale whose upright picture is at least this
-    // large, for a preview; 0: at full size.
-    uint32_t PreviewWidth = 0;
-    uint32_t PreviewHeight = 0;
-    // The upright corner of a progressive file whose coefficients are to be
-    // written to CornerFile once its scans are read; 0: none.
-    uint32_t CoefficientsWidth = 0;
-    uint32_t CoefficientsHeight = 0;
-    JpegOutput CornerFile;
-    bool CornerWritten = false;
-    JpegHeader Header;
-    unsigned Scale = 1; // the denominator the picture was decoded at
+    TJPEGPixelFormat PixelFormat;
+    JpegDecodeRequest const& Request;
+    JpegDecodeAnswer& Answer;
     std::array<QRgb, 256> Palette {};
     int PaletteSize = 0;
+    JpegCoefficientWriting Writing;
     JpegGuard Guard;
 };
 
@@ -91,13 +91,26 @@ bool IsCmyk(jpeg_decompress_struct const& cinfo)
     return cinfo.out_color_space == JCS_CMYK;
 }
 
-// The smallest of the library's scales 1/8, 1/4, 1/2 and 1/1 at which a
-// picture of `width` x `height` still has at least `previewWidth` x
-// `previewHeight` pixels (whole when either is 0).
-unsigned ScaleDenominator(uint32_t width, uint32_t height, uint32_t previewWidth, uint32_t previewHeight)
+// A size's side as the decoder counts it, never below 0.
+uint32_t Side(int32_t side)
 {
-    if (previewWidth == 0 || previewHeight == 0)
+    return static_cast<uint32_t>(std::max(side, 0));
+}
+
+// The scale `request` decodes an upright picture of `width` x `height` at:
+// for a preview, the smallest of the library's scales 1/8, 1/4, 1/2 and 1/1
+// at which it still has at least the preview's size.
+unsigned ScaleDenominator(uint32_t width, uint32_t height, JpegDecodeRequest const& request)
+{
+    QSize atLeast;
+    if (auto const* preview = std::get_if<JpegPreview>(&request))
+        atLeast = preview->AtLeast;
+    else if (auto const* showing = std::get_if<JpegShowing>(&request))
+        atLeast = showing->Preview;
+    if (atLeast.isEmpty())
         return 1;
+    uint32_t const previewWidth = Side(atLeast.width());
+    uint32_t const previewHeight = Side(atLeast.height());
     for (unsigned denominator : { 8U, 4U, 2U }) {
         // The library rounds a scaled side up.
         if ((width + denominator - 1) / denominator >= previewWidth && (height + denominator - 1) / denominator >= previewHeight)
@@ -133,31 +146,41 @@ int OrientationOf(jpeg_decompress_struct const& cinfo)
     return 1;
 }
 
+// The upright part of an `output`-sized picture that `request` decodes: its
+// corner, or all of it.
+UprightRows::Size DecodedPart(JpegDecodeRequest const& request, UprightRows::Size output)
+{
+    if (auto const* corner = std::get_if<JpegCorner>(&request))
+        return { std::min(Side(corner->Size.width()), output.Width), std::min(Side(corner->Size.height()), output.Height) };
+    return output;
+}
+
 // Allocates the upright picture of `stored` once the whole picture's size is
 // known and the bound allows it (a picture above the bound is refused at any
 // scale and for any part of it); returns its first row.
-unsigned char* PrepareTarget(DecodeJob& job, jpeg_decompress_struct& cinfo, UprightRows::StoredRect stored)
+unsigned char* PrepareTarget(DecodeRun& run, jpeg_decompress_struct& cinfo, UprightRows::StoredRect stored)
 {
     auto* const common = reinterpret_cast<j_common_ptr>(&cinfo);
     if (!IsPictureSizeAllowed(cinfo.image_width, cinfo.image_height))
         StopJpeg(common, JpegFailure::TooLarge);
-    UprightRows::Size const size = UprightRows::UprightSize(job.Header.Orientation, stored.Width, stored.Height);
+    UprightRows::Size const size = UprightRows::UprightSize(run.Answer.Header.Orientation, stored.Width, stored.Height);
     auto const width = static_cast<int>(size.Width);
     auto const height = static_cast<int>(size.Height);
     QImage::Format const format = cinfo.quantize_colors ? QImage::Format_Indexed8 : QImage::Format_RGB888;
     // A whole picture or a board's corner is megabytes of fresh memory,
     // written once, and comes in huge pages; a preview is a few megabytes at
     // most, which rounding up to huge pages would only grow.
-    *job.Target = job.Scale > 1 ? QImage(width, height, format) : TakeHugePageImage(width, height, format);
-    if (job.Target->isNull())
+    QImage& pixels = run.Answer.Pixels;
+    pixels = run.Answer.Scale > 1 ? QImage(width, height, format) : TakeHugePageImage(width, height, format);
+    if (pixels.isNull())
         StopJpeg(common, JpegFailure::OutOfMemory);
     // A turned picture is written a few hundred bytes into every row at a
     // time, so its fresh memory would be mapped page by page out of order,
     // which costs more than the whole turn; filled in order first, it is
     // mapped as cheaply as a picture written row by row.
-    if (UprightRows::SwapsSides(job.Header.Orientation))
-        job.Target->fill(0);
-    return job.Target->bits();
+    if (UprightRows::SwapsSides(run.Answer.Header.Orientation))
+        pixels.fill(0);
+    return pixels.bits();
 }
 
 // The common case: rows decoded straight into their upright rows.
@@ -254,12 +277,6 @@ KeptRows StartCorner(jpeg_decompress_struct& cinfo, UprightRows::StoredRect want
     return { wanted.Left - xOffset, wanted.Top, wanted.Top + wanted.Height };
 }
 
-// A size's side as the decoder counts it, never below 0.
-uint32_t Side(int32_t side)
-{
-    return static_cast<uint32_t>(std::max(side, 0));
-}
-
 // Whether the scans gave every coefficient of every component to its last
 // bit. Then the coefficients as held are what the picture is decoded from:
 // the smoothing a decode gives blocks still missing bits has nothing to do.
@@ -290,80 +307,83 @@ void ReadAllScans(jpeg_decompress_struct& cinfo)
     jpeg_start_output(&cinfo, cinfo.input_scan_number);
 }
 
-// After the one output pass of a complete progressive file: writes the
-// coefficients of the corner the job asks for into its corner file.
-void WriteCornerCoefficients(jpeg_decompress_struct& cinfo, DecodeJob& job)
+// After the one output pass of a complete progressive file: writes the kept
+// coefficients of the corner of `keptCorner`.
+void KeepCoefficients(jpeg_decompress_struct& cinfo, DecodeRun& run, QSize keptCorner)
 {
     jpeg_finish_output(&cinfo);
     if (!AllCoefficientsComplete(cinfo))
         return;
     jvirt_barray_ptr const* const coefficients = jpeg_read_coefficients(&cinfo);
-    UprightRows::StoredRect const wanted = UprightRows::TopLeftSource(job.Header.Orientation, cinfo.image_width,
-        cinfo.image_height, std::min(job.CoefficientsWidth, Side(job.Header.Width)),
-        std::min(job.CoefficientsHeight, Side(job.Header.Height)));
+    JpegHeader const& header = run.Answer.Header;
+    UprightRows::StoredRect const wanted = UprightRows::TopLeftSource(header.Orientation, cinfo.image_width,
+        cinfo.image_height, std::min(Side(keptCorner.width()), Side(header.Width)),
+        std::min(Side(keptCorner.height()), Side(header.Height)));
     // The coefficients are the file's, at full scale whatever the preview's.
     JpegCornerBlocks const blocks = CornerBlocksOf(cinfo, wanted, DCTSIZE, cinfo.image_width, cinfo.image_height);
-    job.CornerWritten = WriteJpegCorner(cinfo, coefficients, job.Header.Orientation, blocks, job.CornerFile);
+    WriteKeptCoefficients(cinfo, coefficients, header.Orientation, blocks, run.Writing);
 }
 
-void CopyPalette(jpeg_decompress_struct const& cinfo, DecodeJob& job)
+void CopyPalette(jpeg_decompress_struct const& cinfo, DecodeRun& run)
 {
-    job.PaletteSize = std::min(cinfo.actual_number_of_colors, static_cast<int>(job.Palette.size()));
+    run.PaletteSize = std::min(cinfo.actual_number_of_colors, static_cast<int>(run.Palette.size()));
     JSAMPARRAY const map = cinfo.colormap;
-    for (int i = 0; i < job.PaletteSize; ++i) {
+    for (int i = 0; i < run.PaletteSize; ++i) {
         switch (cinfo.out_color_components) {
         case 1:
-            job.Palette[i] = qRgb(map[0][i], map[0][i], map[0][i]);
+            run.Palette[i] = qRgb(map[0][i], map[0][i], map[0][i]);
             break;
         case 4:
-            job.Palette[i] = CmykToRgb(map[0][i], map[1][i], map[2][i], map[3][i]);
+            run.Palette[i] = CmykToRgb(map[0][i], map[1][i], map[2][i], map[3][i]);
             break;
         default:
-            job.Palette[i] = qRgb(map[0][i], map[1][i], map[2][i]);
+            run.Palette[i] = qRgb(map[0][i], map[1][i], map[2][i]);
             break;
         }
     }
 }
 
-void Decompress(jpeg_decompress_struct& cinfo, DecodeJob& job)
+// Reads the header, and unless that is all the request asks, decodes.
+void RunDecoder(jpeg_decompress_struct& cinfo, DecodeRun& run)
 {
-    jpeg_mem_src(&cinfo, job.Data.data(), job.Data.size());
+    jpeg_mem_src(&cinfo, run.Data.data(), run.Data.size());
     jpeg_save_markers(&cinfo, ExifJpegMarker, MaxMarkerLength);
     jpeg_read_header(&cinfo, TRUE);
     int const orientation = OrientationOf(cinfo);
     UprightRows::Size const upright = UprightRows::UprightSize(orientation, cinfo.image_width, cinfo.image_height);
-    job.Header = { static_cast<int32_t>(upright.Width), static_cast<int32_t>(upright.Height), orientation,
+    run.Answer.Header = { static_cast<int32_t>(upright.Width), static_cast<int32_t>(upright.Height), orientation,
         cinfo.jpeg_color_space == JCS_GRAYSCALE, cinfo.progressive_mode != 0 };
-    if (job.Target == nullptr)
+    if (std::holds_alternative<JpegHeaderOnly>(run.Request))
         return;
-    job.Guard.ScanLimit = JpegScanLimit(cinfo.image_width, cinfo.image_height);
-    job.Scale = ScaleDenominator(upright.Width, upright.Height, job.PreviewWidth, job.PreviewHeight);
-    ConfigureOutput(cinfo, job.PixelFormat, job.Scale);
+    run.Guard.ScanLimit = JpegScanLimit(cinfo.image_width, cinfo.image_height);
+    auto const scale = ScaleDenominator(upright.Width, upright.Height, run.Request);
+    run.Answer.Scale = static_cast<int>(scale);
+    ConfigureOutput(cinfo, run.PixelFormat, scale);
     jpeg_calc_output_dimensions(&cinfo);
-    UprightRows::Size const output = UprightRows::UprightSize(orientation, cinfo.output_width, cinfo.output_height);
+    UprightRows::Size const part = DecodedPart(run.Request,
+        UprightRows::UprightSize(orientation, cinfo.output_width, cinfo.output_height));
     UprightRows::StoredRect const wanted = UprightRows::TopLeftSource(orientation, cinfo.output_width, cinfo.output_height,
-        std::min(job.CornerWidth, output.Width), std::min(job.CornerHeight, output.Height));
-    unsigned char* const pixels = PrepareTarget(job, cinfo, wanted);
+        part.Width, part.Height);
+    unsigned char* const pixels = PrepareTarget(run, cinfo, wanted);
+    qsizetype const stride = run.Answer.Pixels.bytesPerLine();
     // Colour pictures and grey ones, whose quantizer works in a single pass,
-    // keep a corner's coefficients.
-    cinfo.buffered_image = job.CoefficientsWidth > 0 && job.CoefficientsHeight > 0 && cinfo.progressive_mode
-            && job.PixelFormat == TJPEGPixelFormat::jf24Bit
-        ? TRUE
-        : FALSE;
+    // keep coefficients.
+    auto const* const showing = std::get_if<JpegShowing>(&run.Request);
+    cinfo.buffered_image = showing != nullptr && cinfo.progressive_mode && run.PixelFormat == TJPEGPixelFormat::jf24Bit ? TRUE : FALSE;
     jpeg_start_decompress(&cinfo);
     if (cinfo.buffered_image)
         ReadAllScans(cinfo);
     if (wanted.Width == cinfo.output_width && wanted.Height == cinfo.output_height) {
-        ReadRows(cinfo, pixels, job.Target->bytesPerLine(), orientation);
+        ReadRows(cinfo, pixels, stride, orientation);
     } else {
         KeptRows const kept = StartCorner(cinfo, wanted);
-        UprightRows const rows(orientation, pixels, job.Target->bytesPerLine(), BytesPerPixel(cinfo), wanted.Width, wanted.Height);
+        UprightRows const rows(orientation, pixels, stride, BytesPerPixel(cinfo), wanted.Width, wanted.Height);
         ReadRowsThroughBand(cinfo, rows, kept);
     }
     if (cinfo.quantize_colors)
-        CopyPalette(cinfo, job);
+        CopyPalette(cinfo, run);
     if (cinfo.buffered_image) {
-        WriteCornerCoefficients(cinfo, job);
+        KeepCoefficients(cinfo, run, showing->KeptCorner);
         return;
     }
     // A corner leaves the rows below it undecoded; destroying the
@@ -377,117 +397,94 @@ void Decompress(jpeg_decompress_struct& cinfo, DecodeJob& job)
 // normally, so that the caller raises the C++ exception and none is ever
 // thrown through the library's frames. Nothing with a destructor lives here
 // or in the functions it calls while the library is running.
-void RunGuarded(DecodeJob& job)
+void RunGuarded(DecodeRun& run)
 {
     jpeg_decompress_struct cinfo;
-    cinfo.err = JpegErrors(job.Guard);
-    if (setjmp(job.Guard.Return) != 0) {
+    cinfo.err = JpegErrors(run.Guard);
+    if (setjmp(run.Guard.Return) != 0) {
+        jpeg_destroy_compress(&run.Writing.Writer);
         jpeg_destroy_decompress(&cinfo);
+        // A refusal while the kept coefficients are written comes after every
+        // pixel is decoded: the decode stands, and keeps nothing.
+        if (run.Writing.Underway)
+            run.Guard.Outcome = JpegFailure::None;
         return;
     }
     jpeg_create_decompress(&cinfo);
-    LimitJpegScans(cinfo, job.Guard);
-    Decompress(cinfo, job);
+    LimitJpegScans(cinfo, run.Guard);
+    RunDecoder(cinfo, run);
     jpeg_destroy_decompress(&cinfo);
 }
 
-// Returns only when the job succeeded; every failure throws here.
-void RaiseFailure(DecodeJob const& job)
+// Returns only when the run succeeded; every failure throws here.
+void RaiseFailure(DecodeRun const& run)
 {
-    switch (job.Guard.Outcome) {
+    JpegHeader const& header = run.Answer.Header;
+    switch (run.Guard.Outcome) {
     case JpegFailure::None:
         return;
     case JpegFailure::Library:
-        throw EInvalidGraphic("JPEG error #" + std::to_string(job.Guard.MessageCode));
+        throw EInvalidGraphic("JPEG error #" + std::to_string(run.Guard.MessageCode));
     case JpegFailure::TooLarge:
-        throw PictureTooLarge(job.Header.Width, job.Header.Height);
+        throw PictureTooLarge(header.Width, header.Height);
     case JpegFailure::OutOfMemory:
-        throw EInvalidGraphic("Not enough memory for a " + std::to_string(job.Header.Width) + "x" + std::to_string(job.Header.Height) + " picture");
+        throw EInvalidGraphic("Not enough memory for a " + std::to_string(header.Width) + "x" + std::to_string(header.Height) + " picture");
     case JpegFailure::TooManyScans:
-        throw EInvalidGraphic("JPEG file has more than " + std::to_string(job.Guard.ScanLimit) + " scans");
+        throw EInvalidGraphic("JPEG file has more than " + std::to_string(run.Guard.ScanLimit) + " scans");
     }
 }
 
-// Runs `job` on `data`, with `pixelFormat`, into a new picture; the job
-// keeps the corner's file, if it wrote one, for the caller to take.
-QImage Decode(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat, DecodeJob& job)
-{
-    QImage image;
-    job.Data = data;
-    job.PixelFormat = pixelFormat;
-    job.Target = &image;
-    RunGuarded(job);
-    RaiseFailure(job);
-    if (image.format() == QImage::Format_Indexed8)
-        image.setColorTable(QList<QRgb>(job.Palette.begin(), job.Palette.begin() + job.PaletteSize));
-    return image;
 }
 
-// The decoded picture as the preview it is: where the scale leaves part of a
-// square at a side's end, the mirroring that turned the picture upright may
-// have moved that square to its start.
-PreviewPicture PreviewOf(QImage pixels, DecodeJob const& job)
+PreviewPicture JpegDecodeAnswer::Preview() &&
 {
-    auto const scale = static_cast<int>(job.Scale);
-    QSize const whole(job.Header.Width, job.Header.Height);
-    QPoint const offset(UprightRows::ReversesColumns(job.Header.Orientation) ? pixels.width() * scale - whole.width() : 0,
-        UprightRows::ReversesRows(job.Header.Orientation) ? pixels.height() * scale - whole.height() : 0);
-    return { std::move(pixels), whole, scale, offset };
+    // Where the scale leaves part of a square at a side's end, the mirroring
+    // that turned the picture upright may have moved that square to its start.
+    QSize const whole(Header.Width, Header.Height);
+    QPoint const offset(UprightRows::ReversesColumns(Header.Orientation) ? Pixels.width() * Scale - whole.width() : 0,
+        UprightRows::ReversesRows(Header.Orientation) ? Pixels.height() * Scale - whole.height() : 0);
+    return { std::move(Pixels), whole, Scale, offset };
 }
 
+JpegDecodeAnswer DecodeJpegAsAsked(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat, JpegDecodeRequest const& request)
+{
+    JpegDecodeAnswer answer;
+    DecodeRun run(data, pixelFormat, request, answer);
+    // The kept coefficients' file is freed here, whatever the decode did.
+    struct FreeKeptFile {
+        JpegOutput& File;
+        ~FreeKeptFile() { std::free(File.Bytes); }
+    } const freeKeptFile { run.Writing.File };
+    RunGuarded(run);
+    RaiseFailure(run);
+    if (answer.Pixels.format() == QImage::Format_Indexed8)
+        answer.Pixels.setColorTable(QList<QRgb>(run.Palette.begin(), run.Palette.begin() + run.PaletteSize));
+    if (run.Writing.Written) {
+        QSize const kept = std::get<JpegShowing>(request).KeptCorner;
+        answer.Kept.File = QByteArray(reinterpret_cast<char const*>(run.Writing.File.Bytes), static_cast<qsizetype>(run.Writing.File.Size));
+        answer.Kept.Corner = QSize(std::min(kept.width(), answer.Header.Width), std::min(kept.height(), answer.Header.Height));
+    }
+    return answer;
 }
 
 JpegHeader ReadJpegHeader(std::span<unsigned char const> data)
 {
-    DecodeJob job;
-    job.Data = data;
-    RunGuarded(job);
-    RaiseFailure(job);
-    return job.Header;
+    return DecodeJpegAsAsked(data, TJPEGPixelFormat::jf24Bit, JpegHeaderOnly {}).Header;
 }
 
 QImage DecodeJpeg(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat)
 {
-    DecodeJob job;
-    return Decode(data, pixelFormat, job);
+    return DecodeJpegAsAsked(data, pixelFormat, JpegWholePicture {}).Pixels;
 }
 
 QImage DecodeJpegCorner(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat, int32_t width, int32_t height)
 {
-    DecodeJob job;
-    job.CornerWidth = Side(width);
-    job.CornerHeight = Side(height);
-    return Decode(data, pixelFormat, job);
+    return DecodeJpegAsAsked(data, pixelFormat, JpegCorner { QSize(width, height) }).Pixels;
 }
 
 PreviewPicture DecodeJpegPreview(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat, QSize size)
 {
-    DecodeJob job;
-    job.PreviewWidth = Side(size.width());
-    job.PreviewHeight = Side(size.height());
-    QImage pixels = Decode(data, pixelFormat, job);
-    return PreviewOf(std::move(pixels), job);
-}
-
-JpegLoadDecode DecodeJpegToShow(std::span<unsigned char const> data, TJPEGPixelFormat pixelFormat, QSize previewSize, QSize cornerSize)
-{
-    DecodeJob job;
-    job.PreviewWidth = Side(previewSize.width());
-    job.PreviewHeight = Side(previewSize.height());
-    job.CoefficientsWidth = Side(cornerSize.width());
-    job.CoefficientsHeight = Side(cornerSize.height());
-    // The corner's file is the caller's to free, whatever the decode did.
-    struct FreeCornerFile {
-        DecodeJob& Job;
-        ~FreeCornerFile() { std::free(Job.CornerFile.Bytes); }
-    } const freeCornerFile { job };
-    QImage pixels = Decode(data, pixelFormat, job);
-    JpegLoadDecode decoded { PreviewOf(std::move(pixels), job), {} };
-    if (job.CornerWritten) {
-        decoded.Corner.File = QByteArray(reinterpret_cast<char const*>(job.CornerFile.Bytes), static_cast<qsizetype>(job.CornerFile.Size));
-        decoded.Corner.Size = QSize(std::min(cornerSize.width(), job.Header.Width), std::min(cornerSize.height(), job.Header.Height));
-    }
-    return decoded;
+    return DecodeJpegAsAsked(data, pixelFormat, JpegPreview { size }).Preview();
 }
 
 void CheckJpegStart(std::span<unsigned char const> firstBytes)

@@ -11,14 +11,20 @@
 // Why a guarded call into libjpeg stopped short.
 enum class JpegFailure { None, Library, TooLarge, OutOfMemory, TooManyScans };
 
-// The one error manager of every call into libjpeg: decoding, reading a
-// header and writing a corner's coefficients. Each function that calls the
-// library sets Return with setjmp first and points its library objects here
-// (JpegErrors); a fatal error, the library's own (error_exit) or one of ours
-// (StopJpeg), longjmps back there with Outcome saying why, so no C++
-// exception is ever thrown through the library's frames: the caller raises
-// it once the library has returned. Nothing with a destructor may live in
-// the frames a longjmp skips.
+// The one error manager of every call into libjpeg: reading a header,
+// decoding, and writing the kept coefficients. The decode sets Return with
+// setjmp first and points its library objects here (JpegErrors); a fatal
+// error, the library's own (error_exit) or one of ours (StopJpeg), longjmps
+// back there with Outcome saying why, so no C++ exception is ever thrown
+// through the library's frames: the caller raises it once the library has
+// returned. Nothing with a destructor may live in the frames a longjmp skips.
+//
+// A decode that keeps coefficients writes them, once every pixel is decoded,
+// with a compressor of its own whose errors come here too, and the
+// decompressor it reads the blocks from still reports here: one guard, one
+// jump. Only the meaning of a jump differs: the decode marks the writing as
+// underway (JpegCoefficientWriting), and a jump meanwhile is taken as the
+// writing refused, the decoded pixels kept and no coefficients with them.
 //
 // Warnings (corrupt data, a premature end of file) and traces are dropped,
 // so whatever could be decoded is shown. A decompressor reading more than

@@ -140,30 +140,31 @@ TEST(DecodeJpegCorner, givesTheSamePixelsAsTheWholePicture)
 }
 
 // Decoded to be shown, a file gives the preview DecodeJpegPreview gives and,
-// for a complete progressive file the library writes again, the coefficients
-// of the corner asked for, from which every corner within it decodes to the
-// whole picture's pixels. The kept corner is smaller than the picture, so its
-// blocks end inside it on the sides away from the upright top left.
-TEST(DecodeJpegToShow, keepsTheCoefficientsOfTheCornerOfACompleteProgressiveFile)
+// for a complete progressive file the library writes again, the kept
+// coefficients of the corner asked for, from which every corner within it
+// decodes to the whole picture's pixels. That corner is smaller than the
+// picture, so its blocks end inside it on the sides away from the upright top
+// left.
+TEST(JpegShowing, keepsTheCoefficientsOfTheCornerOfACompleteProgressiveFile)
 {
     QSize const kept(250, 250);
     for (File const& file : Files()) {
         for (int orientation = 1; orientation <= 8; ++orientation) {
             SCOPED_TRACE(file.Name + ", orientation " + std::to_string(orientation));
             QByteArray const data = WithApp1(file.Data, ExifBlock(orientation, orientation % 2 == 0));
-            JpegLoadDecode const decoded = DecodeJpegToShow(ByteSpan(data), file.PixelFormat, QSize(60, 40), kept);
+            JpegDecodeAnswer const decoded = DecodeJpegAsAsked(ByteSpan(data), file.PixelFormat, JpegShowing { QSize(60, 40), kept });
             PreviewPicture const preview = DecodeJpegPreview(ByteSpan(data), file.PixelFormat, QSize(60, 40));
-            ExpectCornerOf(preview.Pixels, decoded.Preview.Pixels, preview.Pixels.size());
-            ASSERT_EQ(!decoded.Corner.File.isEmpty(), file.KeepsCoefficients);
-            if (decoded.Corner.File.isEmpty())
+            ExpectCornerOf(preview.Pixels, decoded.Pixels, preview.Pixels.size());
+            ASSERT_EQ(!decoded.Kept.File.isEmpty(), file.KeepsCoefficients);
+            if (decoded.Kept.File.isEmpty())
                 continue;
-            ASSERT_EQ(decoded.Corner.Size, kept);
+            ASSERT_EQ(decoded.Kept.Corner, kept);
             QImage const whole = DecodeJpeg(ByteSpan(data), file.PixelFormat);
             for (QSize const corner : Corners(whole.width(), whole.height())) {
                 if (corner.width() > kept.width() || corner.height() > kept.height())
                     continue;
                 SCOPED_TRACE(CaseName(file, orientation, corner));
-                ExpectCornerOf(whole, DecodeJpegCorner(ByteSpan(decoded.Corner.File), file.PixelFormat, corner.width(), corner.height()), corner);
+                ExpectCornerOf(whole, DecodeJpegCorner(ByteSpan(decoded.Kept.File), file.PixelFormat, corner.width(), corner.height()), corner);
             }
         }
     }

@@ -56,8 +56,8 @@ std::vector<State> States(PictureDir& dir)
         { "empty", [] { return TBitmap(); }, {} },
         { "pixels", [baseline] { return TBitmap(DecodeJpeg(ByteSpan(baseline), TJPEGPixelFormat::jf24Bit)); }, baseline },
         { "compressed", loaded(baseline), baseline },
-        { "compressed with the corner's coefficients", loaded(progressive), progressive },
-        { "compressed, the corner not written again", loaded(refused), refused },
+        { "compressed with kept coefficients", loaded(progressive), progressive },
+        { "compressed, no coefficients kept", loaded(refused), refused },
     };
 }
 

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/graphics/formats/JpegCornerWriting.h"
+#include "platform/graphics/formats/JpegCoefficientWriting.h"
 
 #include "platform/graphics/formats/ExifOrientation.h"
-#include "platform/graphics/formats/JpegGuard.h"
 
 #include <algorithm>
 #include <array>
@@ -137,22 +136,14 @@ void CopyBlocks(jpeg_decompress_struct& source, jvirt_barray_ptr const* from, jp
 
 }
 
-bool WriteJpegCorner(jpeg_decompress_struct& source, jvirt_barray_ptr const* coefficients, int orientation,
-    JpegCornerBlocks blocks, JpegOutput& file)
+void WriteKeptCoefficients(jpeg_decompress_struct& source, jvirt_barray_ptr const* coefficients, int orientation,
+    JpegCornerBlocks blocks, JpegCoefficientWriting& writing)
 {
-    // The source's errors while its blocks are read stop this writing too,
-    // not the decode the source belongs to.
-    jpeg_error_mgr* const sourceErrors = source.err;
-    jpeg_compress_struct target;
-    JpegGuard guard;
-    target.err = JpegErrors(guard);
-    source.err = target.err;
-    if (setjmp(guard.Return) != 0) {
-        jpeg_destroy_compress(&target);
-        source.err = sourceErrors;
-        return false;
-    }
+    writing.Underway = true;
+    jpeg_compress_struct& target = writing.Writer;
+    target.err = source.err;
     jpeg_create_compress(&target);
+    JpegOutput& file = writing.File;
     file.Library.init_destination = StartOutput;
     file.Library.empty_output_buffer = ContinueOutput;
     file.Library.term_destination = EndOutput;
@@ -182,6 +173,6 @@ bool WriteJpegCorner(jpeg_decompress_struct& source, jvirt_barray_ptr const* coe
         CopyBlocks(source, coefficients, target, arrays.data(), blocks);
     jpeg_finish_compress(&target);
     jpeg_destroy_compress(&target);
-    source.err = sourceErrors;
-    return true;
+    writing.Underway = false;
+    writing.Written = true;
 }
