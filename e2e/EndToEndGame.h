@@ -61,6 +61,7 @@ private:
     void SeeGameWindowAsDialog();
     void ReadDealtBoard();
     void ClickBlockedStartWindow();
+    void BringMinimisedGameBack();
     void SwapUntilCompletionMessage();
     void ConfirmCompletionMessage();
     void SeeAssembledPicture();

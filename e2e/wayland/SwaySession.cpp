@@ -101,8 +101,13 @@ QProcessEnvironment SwaySession::ProgramEnvironment(QProcessEnvironment environm
 void SwaySession::WriteConfiguration(QSize screen, int scale) const
 {
     std::ofstream configuration(m_folder / "sway.config");
-    configuration << "# The test's session: no X11 programs, one output, the keyboard focus moved by clicks only.\n"
+    // sway marks a window that asks to be activated as urgent and leaves the
+    // keyboard where it is, unless told to follow such a request, as a player
+    // may tell it.
+    configuration << "# The test's session: no X11 programs, one output, the keyboard focus moved by clicks only\n"
+                  << "# and by a program's activation of its own window.\n"
                   << "xwayland disable\n"
+                  << "focus_on_window_activation focus\n"
                   << "output * resolution " << screen.width() * scale << "x" << screen.height() * scale << " scale "
                   << scale << "\n"
                   << "focus_follows_mouse no\n";
