@@ -12,8 +12,8 @@
 
 #include "e2e/EndToEndGame.h"
 #include "e2e/PlaySteps.h"
-#include "e2e/XDesktop.h"
 #include "e2e/wayland/WaylandDesktop.h"
+#include "e2e/x11/XDesktop.h"
 #include "platform/testing/PrivateHome.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "e2e/XDesktop.h"
+#include "e2e/x11/XDesktop.h"
 
 XDesktop::XDesktop(XPrograms const& programs, QSize screen, std::filesystem::path const& outputDir)
     : m_outputDir(outputDir)
