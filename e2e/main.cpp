@@ -16,7 +16,7 @@
 #include "e2e/gnome/GnomeDesktop.h"
 #include "e2e/wayland/WaylandDesktop.h"
 #include "e2e/x11/XDesktop.h"
-#include "platform/testing/PrivateHome.h"
+#include "testing/PrivateHome.h"
 
 #include <QCoreApplication>
 

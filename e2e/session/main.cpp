@@ -8,7 +8,7 @@
 
 #include "e2e/PlaySteps.h"
 #include "e2e/session/ScreenReaderGame.h"
-#include "platform/testing/PrivateHome.h"
+#include "testing/PrivateHome.h"
 
 #include <QCoreApplication>
 
