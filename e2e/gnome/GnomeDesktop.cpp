@@ -24,9 +24,12 @@ constexpr auto Patience = 15s;
 QMargins const ToolkitFrame(3, 30, 3, 3);
 
 // The shell's windows as the test reads them: every shown window, from the
-// bottom of the stack to the top.
+// bottom of the stack to the top. A window just mapped stands at 0, 0 until
+// the shell has placed it; it is listed once its actor shows where it was put.
 QString const ListWindows = R"(JSON.stringify(global.display.sort_windows_by_stacking(
-    global.get_window_actors().map(actor => actor.meta_window)).filter(window => !window.minimized).map(window => {
+    global.get_window_actors().filter(actor => actor.visible && actor.is_mapped()
+        && actor.x == actor.meta_window.get_buffer_rect().x && actor.y == actor.meta_window.get_buffer_rect().y)
+        .map(actor => actor.meta_window)).filter(window => !window.minimized).map(window => {
         const frame = window.get_frame_rect();
         return { id: window.get_id(), pid: window.get_pid(), title: window.get_title() || '',
             class: window.get_wm_class() || '', x: frame.x, y: frame.y, width: frame.width, height: frame.height,
