@@ -117,6 +117,7 @@ std::span<EndToEndGame::Step const> EndToEndGame::Steps()
         { "see the game window as a dialog over the start window", &EndToEndGame::SeeGameWindowAsDialog },
         { "read the dealt board from the screen", &EndToEndGame::ReadDealtBoard },
         { "click the start window: it takes no input while the game window is open", &EndToEndGame::ClickBlockedStartWindow },
+        { "minimise the game window: clicking the start window brings it back", &EndToEndGame::BringMinimisedGameBack },
         { "swap cells until the completion message comes", &EndToEndGame::SwapUntilCompletionMessage },
         { "confirm the completion message", &EndToEndGame::ConfirmCompletionMessage },
         { "see the assembled picture", &EndToEndGame::SeeAssembledPicture },
@@ -348,6 +349,11 @@ void EndToEndGame::ReadDealtBoard()
 void EndToEndGame::ClickBlockedStartWindow()
 {
     m_desktop->Click(Now(m_startWindow).Geometry.topLeft() + PictureArea.center());
+    // A compositor that is not told the game window is modal gives the
+    // clicked start window the keyboard; the program hands it back.
+    WaitFor("the game window to take the keyboard back from the clicked start window", [&](std::string&) {
+        return m_desktop->HasFocus(m_gameWindow) ? std::optional(true) : std::nullopt;
+    });
     // The game takes its clicks in order, so once a choice on the board shows,
     // a file dialog opened by the click before it would be listed.
     std::uint64_t const start = m_startWindow.Id;
@@ -361,6 +367,21 @@ void EndToEndGame::ClickBlockedStartWindow()
             throw EndToEndFailure("the start window took a click while the game window was open: " + Describe(windows));
     };
     m_remaining = SwapFirstHome(WaitForBoard(m_dealt, std::nullopt, onlyTheTwo), m_dealt, onlyTheTwo);
+}
+
+void EndToEndGame::BringMinimisedGameBack()
+{
+    if (!m_desktop->Minimise(Now(m_gameWindow)))
+        return;
+    WaitFor("the game window to be minimised", [&](std::string& seen) -> std::optional<bool> {
+        seen = Describe(ProgramWindows());
+        return GameWindow() ? std::nullopt : std::optional(true);
+    });
+    m_desktop->Click(Now(m_startWindow).Geometry.topLeft() + PictureArea.center());
+    WaitFor("the game window to come back and take the keyboard", [&](std::string& seen) -> std::optional<bool> {
+        seen = Describe(ProgramWindows());
+        return GameWindow() && m_desktop->HasFocus(m_gameWindow) ? std::optional(true) : std::nullopt;
+    });
 }
 
 void EndToEndGame::SwapUntilCompletionMessage()

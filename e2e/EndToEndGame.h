@@ -65,6 +65,7 @@ private:
     void SeeGameWindowAsDialog();
     void ReadDealtBoard();
     void ClickBlockedStartWindow();
+    void BringMinimisedGameBack();
     void SwapUntilCompletionMessage();
     void ConfirmCompletionMessage();
     void SeeAssembledPicture();

@@ -2,12 +2,12 @@
 #include "e2e/wayland/SwaySession.h"
 
 #include "e2e/EndToEndFailure.h"
+#include "e2e/SessionAccount.h"
 
 #include <chrono>
 #include <fstream>
 #include <thread>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,23 +16,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto StartPatience = 15s;
-
-// The account a session started by root runs as.
-std::optional<Account> SessionAccount()
-{
-    if (geteuid() != 0)
-        return std::nullopt;
-    passwd const* const nobody = getpwnam("nobody");
-    if (!nobody)
-        throw EndToEndFailure("run by root, the test needs the account \"nobody\" to run sway, which refuses root");
-    return Account { nobody->pw_uid, nobody->pw_gid };
-}
-
-void Own(std::filesystem::path const& path, std::optional<Account> const& account)
-{
-    if (account && chown(path.c_str(), account->Uid, account->Gid) != 0)
-        throw EndToEndFailure("cannot hand " + path.string() + " to the session's account");
-}
 
 // The test run's own display, bus and toolkit settings, which a session's
 // programs do not see.
@@ -43,7 +26,7 @@ std::vector<std::string> const Inherited { "DISPLAY", "WAYLAND_DISPLAY", "SWAYSO
 }
 
 SwaySession::SwaySession(std::string const& sway, QSize screen, int scale, std::filesystem::path const& outputDir)
-    : m_user(SessionAccount())
+    : m_user(SessionAccount("sway, which refuses root"))
 {
     // mkdtemp makes the folder its owner's alone, as a runtime folder must be;
     // a short path, as socket paths must be.
@@ -101,8 +84,13 @@ QProcessEnvironment SwaySession::ProgramEnvironment(QProcessEnvironment environm
 void SwaySession::WriteConfiguration(QSize screen, int scale) const
 {
     std::ofstream configuration(m_folder / "sway.config");
-    configuration << "# The test's session: no X11 programs, one output, the keyboard focus moved by clicks only.\n"
+    // sway marks a window that asks to be activated as urgent and leaves the
+    // keyboard where it is, unless told to follow such a request, as a player
+    // may tell it.
+    configuration << "# The test's session: no X11 programs, one output, the keyboard focus moved by clicks only\n"
+                  << "# and by a program's activation of its own window.\n"
                   << "xwayland disable\n"
+                  << "focus_on_window_activation focus\n"
                   << "output * resolution " << screen.width() * scale << "x" << screen.height() * scale << " scale "
                   << scale << "\n"
                   << "focus_follows_mouse no\n";

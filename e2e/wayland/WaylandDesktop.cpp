@@ -2,6 +2,7 @@
 #include "e2e/wayland/WaylandDesktop.h"
 
 #include "e2e/EndToEndFailure.h"
+#include "e2e/SessionAccount.h"
 
 #include <QJsonArray>
 
@@ -51,10 +52,7 @@ std::filesystem::path WaylandDesktop::Reachable(std::filesystem::path const& tre
         return tree;
     // The account may not reach into the test's folders (a clone under
     // root's home); it reaches the session's own.
-    std::filesystem::path const copy = m_session->Folder() / "installed";
-    if (!std::filesystem::exists(copy))
-        std::filesystem::copy(tree, copy, std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
-    return copy;
+    return ReachableCopy(tree, m_session->Folder());
 }
 
 std::unique_ptr<ChildProcess> WaylandDesktop::Launch(std::string const& program, std::vector<std::string> const& arguments,
