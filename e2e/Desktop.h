@@ -64,4 +64,9 @@ public:
     // Gives `window` the keyboard focus, as a person does by bringing it to the front.
     virtual void Focus(TopWindow const& window) = 0;
     virtual bool HasFocus(TopWindow const& window) = 0;
+    // Whether a person can minimise a window here: not without a window
+    // manager, nor under sway, which has no minimising.
+    virtual bool Minimises() const = 0;
+    // Minimises `window` as its frame's button does, where Minimises().
+    virtual void Minimise(TopWindow const& window) = 0;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "e2e/XDesktop.h"
 
+#include "e2e/EndToEndFailure.h"
+
 XDesktop::XDesktop(XPrograms const& programs, QSize screen, std::filesystem::path const& outputDir)
     : m_outputDir(outputDir)
     , m_screen(std::make_unique<VirtualScreen>(programs.Xvfb, screen.width(), screen.height(), 24,
@@ -68,6 +70,11 @@ void XDesktop::RequestClose(TopWindow const& window)
 void XDesktop::Focus(TopWindow const& window)
 {
     m_x->Focus(window.Id);
+}
+
+void XDesktop::Minimise(TopWindow const&)
+{
+    throw EndToEndFailure("an X screen without a window manager minimises nothing");
 }
 
 bool XDesktop::HasFocus(TopWindow const& window)

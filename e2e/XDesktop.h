@@ -45,6 +45,8 @@ public:
     void RequestClose(TopWindow const& window) override;
     void Focus(TopWindow const& window) override;
     bool HasFocus(TopWindow const& window) override;
+    bool Minimises() const override { return false; }
+    void Minimise(TopWindow const& window) override;
 
 private:
     std::filesystem::path m_outputDir;

@@ -6,6 +6,7 @@
 // where DESKTOP is one of
 //        x11 XVFB XDOTOOL          an X screen of its own, no window manager
 //        wayland SWAY GRIM SCALE   sway's headless output at SCALE device pixels a logical one
+//        kwin KWIN DBUS-DAEMON     KWin's virtual output, with a session bus of its own
 //
 // The program runs under LOCALE; its game window's title is REMAINING-PREFIX
 // and the count of misplaced tiles.
@@ -13,6 +14,7 @@
 #include "e2e/EndToEndGame.h"
 #include "e2e/PlaySteps.h"
 #include "e2e/XDesktop.h"
+#include "e2e/kwin/KWinDesktop.h"
 #include "e2e/wayland/WaylandDesktop.h"
 #include "platform/testing/PrivateHome.h"
 
@@ -27,8 +29,9 @@ int Usage(char const* program)
 {
     std::fprintf(stderr,
         "usage: %s INSTALLED-TREE APP-ID OUTPUT-DIR LOCALE REMAINING-PREFIX x11 XVFB XDOTOOL\n"
-        "       %s INSTALLED-TREE APP-ID OUTPUT-DIR LOCALE REMAINING-PREFIX wayland SWAY GRIM SCALE\n",
-        program, program);
+        "       %s INSTALLED-TREE APP-ID OUTPUT-DIR LOCALE REMAINING-PREFIX wayland SWAY GRIM SCALE\n"
+        "       %s INSTALLED-TREE APP-ID OUTPUT-DIR LOCALE REMAINING-PREFIX kwin KWIN DBUS-DAEMON\n",
+        program, program, program);
     return 2;
 }
 
@@ -48,6 +51,10 @@ int main(int argc, char** argv)
     } else if (desktop == "wayland" && argc == 10) {
         start = [output, programs = WaylandPrograms { argv[7], argv[8] }, scale = std::stoi(argv[9])](QSize screen) {
             return std::make_unique<WaylandDesktop>(programs, screen, scale, output);
+        };
+    } else if (desktop == "kwin" && argc == 9) {
+        start = [output, programs = KWinPrograms { argv[7], argv[8] }](QSize screen) {
+            return std::make_unique<KWinDesktop>(programs, screen, output);
         };
     } else {
         return Usage(argv[0]);
