@@ -13,10 +13,10 @@
 
 #include "e2e/EndToEndGame.h"
 #include "e2e/PlaySteps.h"
-#include "e2e/XDesktop.h"
 #include "e2e/kwin/KWinDesktop.h"
 #include "e2e/wayland/WaylandDesktop.h"
-#include "platform/testing/PrivateHome.h"
+#include "e2e/x11/XDesktop.h"
+#include "testing/PrivateHome.h"
 
 #include <QCoreApplication>
 

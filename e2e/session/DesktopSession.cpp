@@ -2,6 +2,7 @@
 #include "e2e/session/DesktopSession.h"
 
 #include "e2e/EndToEndFailure.h"
+#include "e2e/x11/XSession.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,7 @@ DesktopSession::DesktopSession(SessionPrograms const& programs, QSize screen, st
     m_screen = std::make_unique<VirtualScreen>(programs.Xvfb, screen.width(), screen.height(), 24, outputDir + "/xvfb.log");
     m_environment.insert("DISPLAY", QString::fromStdString(m_screen->Display()));
     m_windows = std::make_unique<ManagedWindows>(m_screen->Display());
+    m_keyboard = std::make_unique<XDoTool>(programs.XDoTool, m_screen->Display(), outputDir + "/xdotool.log");
 
     m_sessionBus = std::make_unique<ChildProcess>(programs.DBusDaemon,
         std::vector<std::string> { "--session", "--nofork", "--print-address=1" }, m_environment,
@@ -62,3 +64,8 @@ DesktopSession::DesktopSession(SessionPrograms const& programs, QSize screen, st
 }
 
 DesktopSession::~DesktopSession() = default;
+
+QImage DesktopSession::GrabScreen() const
+{
+    return XSession(m_screen->Display()).GrabScreen();
+}

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "e2e/ChildProcess.h"
-#include "e2e/VirtualScreen.h"
-#include "e2e/session/ManagedWindows.h"
+#include "e2e/x11/ManagedWindows.h"
+#include "e2e/x11/VirtualScreen.h"
+#include "e2e/x11/XDoTool.h"
 
+#include <QImage>
 #include <QProcessEnvironment>
 #include <QSize>
 #include <QTemporaryDir>
@@ -18,11 +20,13 @@ struct SessionPrograms {
     std::string DBusDaemon;
     std::string AtSpiBusLauncher;
     std::string Openbox;
+    std::string XDoTool;
 };
 
 // A desktop session of the test's own, as a user's login makes one: an X
 // server (Xvfb, on the first free display), a private session bus, the
-// accessibility bus and the openbox window manager. Nothing in it is shared
+// accessibility bus and the openbox window manager. It is the screen-reader
+// game's one way to the X display: its windows, its pixels and its keyboard. Nothing in it is shared
 // with the machine's own sessions: no fixed display, bus address or runtime
 // directory. It is ready once constructed, and everything it started ends
 // when it is destroyed.
@@ -38,8 +42,11 @@ public:
     // a home and runtime directory of the session's own, and nothing of the
     // test run's own display settings.
     QProcessEnvironment const& Environment() const { return m_environment; }
-    std::string const& Display() const { return m_screen->Display(); }
     ManagedWindows& Windows() { return *m_windows; }
+    // The keyboard, and the window manager's minimise, worked through xdotool.
+    XDoTool& Keyboard() { return *m_keyboard; }
+    // The whole screen as it is shown now.
+    QImage GrabScreen() const;
 
 private:
     QTemporaryDir m_home;
@@ -47,6 +54,7 @@ private:
     // Declared in the order they start; destroyed the other way round.
     std::unique_ptr<VirtualScreen> m_screen;
     std::unique_ptr<ManagedWindows> m_windows;
+    std::unique_ptr<XDoTool> m_keyboard;
     std::unique_ptr<ChildProcess> m_sessionBus;
     std::unique_ptr<ChildProcess> m_accessibilityBus;
     std::unique_ptr<ChildProcess> m_windowManager;

@@ -2,7 +2,6 @@
 #include "e2e/session/ScreenReaderGame.h"
 
 #include "e2e/EndToEndFailure.h"
-#include "e2e/XSession.h"
 #include "e2e/session/CellName.h"
 
 #include <QImage>
@@ -127,7 +126,7 @@ std::string ScreenReaderGame::ProgramLog() const
 
 std::optional<QImage> ScreenReaderGame::GrabScreen()
 {
-    return m_session ? std::optional(XSession(m_session->Display()).GrabScreen()) : std::nullopt;
+    return m_session ? std::optional(m_session->GrabScreen()) : std::nullopt;
 }
 
 void ScreenReaderGame::StartSession()
@@ -136,9 +135,8 @@ void ScreenReaderGame::StartSession()
     WritePicture(m_largePicture, LargePicture);
     m_session = std::make_unique<DesktopSession>(m_setting.Programs, ScreenSize, m_setting.OutputDir);
     m_reader = std::make_unique<ScreenReaderClient>(m_session->Environment());
-    m_keyboard = std::make_unique<XDoTool>(m_setting.XDoTool, m_session->Display(), m_setting.OutputDir + "/xdotool.log");
     // The program asks the screen reader about every key before it takes it.
-    m_keyboard->Meanwhile = [this] { m_reader->Serve(); };
+    m_session->Keyboard().Meanwhile = [this] { m_reader->Serve(); };
 }
 
 void ScreenReaderGame::LaunchGame()
@@ -177,7 +175,7 @@ void ScreenReaderGame::FindStartWindow()
 
 void ScreenReaderGame::OpenDialogWithControlO()
 {
-    m_keyboard->Key("ctrl+o");
+    m_session->Keyboard().Key("ctrl+o");
     ManagedWindow const start = WindowTitled(Title);
     m_reader->WaitFor("a window of the file dialog owned by the start window", [&] {
         std::vector<ManagedWindow> const windows = m_session->Windows().Of(m_game->Pid());
@@ -196,24 +194,24 @@ void ScreenReaderGame::TypeSmallPicturePath()
 
 void ScreenReaderGame::ChooseLargestTilesByKeys()
 {
-    m_keyboard->Key("Tab");
+    m_session->Keyboard().Key("Tab");
     for (int press = 0; press < DownToLargestTiles; ++press)
-        m_keyboard->Key("Down");
+        m_session->Keyboard().Key("Down");
     m_reader->WaitFor("the board size " + SmallBoardSize, [&] { return static_cast<bool>(m_startWindow.FindByRole("label", SmallBoardSize)); });
-    m_keyboard->Key("shift+Tab");
+    m_session->Keyboard().Key("shift+Tab");
     WaitForStartButtonFocused();
 }
 
 void ScreenReaderGame::PressStartWithReturn()
 {
     for (int deal = 1;; ++deal) {
-        m_keyboard->Key("Return");
+        m_session->Keyboard().Key("Return");
         m_gameWindow = WaitForGameWindow();
         if (m_gameWindow.Name() != Remaining(0))
             break;
         if (deal == DealAttempts)
             throw EndToEndFailure("every deal left the board whole");
-        m_keyboard->Key("alt+F4");
+        m_session->Keyboard().Key("alt+F4");
         WaitForStartButtonFocused();
     }
     ManagedWindow const game = WindowTitled(RemainingPrefix, true);
@@ -249,13 +247,13 @@ void ScreenReaderGame::MinimiseGameAndComeBackWithAltTab()
     auto const hidden = [](ManagedWindow const& window) {
         return std::find(window.States.begin(), window.States.end(), "_NET_WM_STATE_HIDDEN") != window.States.end();
     };
-    m_keyboard->Minimise(game.Id);
+    m_session->Keyboard().Minimise(game.Id);
     // openbox minimises a dialog with the window it belongs to.
     m_reader->WaitFor("openbox to hide the game window and the start window", [&] {
         std::vector<ManagedWindow> const windows = m_session->Windows().Of(m_game->Pid());
         return windows.size() == 2 && std::all_of(windows.begin(), windows.end(), hidden);
     });
-    m_keyboard->Key("alt+Tab");
+    m_session->Keyboard().Key("alt+Tab");
     m_reader->WaitFor("the game window shown again", [&] { return !hidden(WindowTitled(RemainingPrefix, true)); });
     WaitForGameWindow();
 }
@@ -269,7 +267,7 @@ void ScreenReaderGame::PlayWholeGameByKeys()
         KeyOutcome const expected = Press(board, key);
         int const countBefore = board.Misplaced();
         std::size_t const since = m_reader->Events().size();
-        m_keyboard->Key(key.Name);
+        m_session->Keyboard().Key(key.Name);
         if (step + 1 == route.size()) {
             // The last swap opens the completion box before anything else.
             WaitForEvent("window:activate", since, IsBox, "the completion box");
@@ -317,7 +315,7 @@ void ScreenReaderGame::CloseCompletionBox()
         throw EndToEndFailure("the completion box does not belong to the game window");
 
     std::size_t const since = m_reader->Events().size();
-    m_keyboard->Key("Return");
+    m_session->Keyboard().Key("Return");
     Accessible const focused = WaitForEvent("object:state-changed:focused", since,
         [](Accessible const& source) { return source.Role() == "table" || source.Role() == "table cell"; },
         "the focus back on the board");
@@ -327,14 +325,14 @@ void ScreenReaderGame::CloseCompletionBox()
 
 void ScreenReaderGame::CloseGameWithAltF4()
 {
-    m_keyboard->Key("alt+F4");
+    m_session->Keyboard().Key("alt+F4");
     WaitForStartButtonFocused();
 }
 
 void ScreenReaderGame::SeeErrorBoxOwnedByStartWindow()
 {
     std::size_t const since = m_reader->Events().size();
-    m_keyboard->Key("ctrl+o");
+    m_session->Keyboard().Key("ctrl+o");
     AnswerFileDialog(m_setting.OutputDir + "/not-a-picture.png");
     Accessible const box = WaitForEvent("window:activate", since, [](Accessible const& source) {
         return IsBox(source) && source.FindByRole("label", "Unknown picture file extension (.png)");
@@ -344,7 +342,7 @@ void ScreenReaderGame::SeeErrorBoxOwnedByStartWindow()
     if (std::none_of(windows.begin(), windows.end(),
             [&](ManagedWindow const& window) { return window.Id != start.Id && window.TransientFor == start.Id; }))
         throw EndToEndFailure("the error box does not belong to the start window");
-    m_keyboard->Key("Return");
+    m_session->Keyboard().Key("Return");
     WaitForStartButtonFocused();
 }
 
@@ -358,16 +356,16 @@ void ScreenReaderGame::OpenLargePictureWithPressAction()
 
 void ScreenReaderGame::ChooseSmallerTilesByKeys()
 {
-    m_keyboard->Key("Tab");
-    m_keyboard->Key("Up");
+    m_session->Keyboard().Key("Tab");
+    m_session->Keyboard().Key("Up");
     m_reader->WaitFor("the board size " + LargeBoardSize, [&] { return static_cast<bool>(m_startWindow.FindByRole("label", LargeBoardSize)); });
-    m_keyboard->Key("shift+Tab");
+    m_session->Keyboard().Key("shift+Tab");
     WaitForStartButtonFocused();
 }
 
 void ScreenReaderGame::SeeLargerBoardWhollyOnScreen()
 {
-    m_keyboard->Key("Return");
+    m_session->Keyboard().Key("Return");
     WaitForGameWindow();
     QRect const screen = m_session->Windows().Screen();
     ManagedWindow game;
@@ -386,13 +384,13 @@ void ScreenReaderGame::SeeLargerBoardWhollyOnScreen()
     // Moved in just far enough: against the screen's edge where it had to move.
     if (game.Frame.right() != screen.right() || game.Frame.bottom() != screen.bottom())
         throw EndToEndFailure("the larger game window moved further than it had to: " + Describe(game));
-    m_keyboard->Key("alt+F4");
+    m_session->Keyboard().Key("alt+F4");
     WaitForStartButtonFocused();
 }
 
 void ScreenReaderGame::CloseProgramWithAltF4()
 {
-    m_keyboard->Key("alt+F4");
+    m_session->Keyboard().Key("alt+F4");
     if (!m_game->Wait(std::chrono::seconds(20)))
         throw EndToEndFailure("the program is still running after its main window closed");
     if (!m_game->Succeeded())
@@ -416,8 +414,8 @@ void ScreenReaderGame::AnswerFileDialog(std::string const& path)
         Accessible const focused = dialog.Find([](Accessible const& object) { return object.Has("focused"); });
         return focused.Role() == "text";
     });
-    m_keyboard->Type(path);
-    m_keyboard->Key("Return");
+    m_session->Keyboard().Type(path);
+    m_session->Keyboard().Key("Return");
 }
 
 void ScreenReaderGame::WaitForStartButtonFocused()

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "e2e/PlaySteps.h"
-#include "e2e/XDoTool.h"
 #include "e2e/session/Accessible.h"
 #include "e2e/session/DesktopSession.h"
 #include "e2e/session/KeyboardRoute.h"
@@ -23,7 +22,6 @@ struct ScreenReaderSetting {
     // Receives the logs and the pictures.
     std::string OutputDir;
     SessionPrograms Programs;
-    std::string XDoTool;
 };
 
 // The installed game played as a blind player plays it, in a desktop session
@@ -31,6 +29,14 @@ struct ScreenReaderSetting {
 // only, guided by what the program tells a screen reader over the
 // accessibility bus. Each step either does what it says or throws, saying what
 // it saw instead.
+//
+// It is a game of X11 alone: besides what the screen reader hears, it checks
+// what a window manager does with the program's windows (their frames, a
+// minimised window brought back by Alt+Tab, which window a box belongs to),
+// read from the properties openbox publishes on the X display, which a
+// Wayland compositor has no counterpart of. So it is played not on a Desktop,
+// which holds only what both window systems offer, but in a DesktopSession,
+// its one way to the X display.
 class ScreenReaderGame {
 public:
     explicit ScreenReaderGame(ScreenReaderSetting setting);
@@ -83,7 +89,6 @@ private:
     // Declared in the order they start; destroyed the other way round.
     std::unique_ptr<DesktopSession> m_session;
     std::unique_ptr<ScreenReaderClient> m_reader;
-    std::unique_ptr<XDoTool> m_keyboard;
     std::unique_ptr<ChildProcess> m_game;
     Accessible m_application;
     Accessible m_startWindow;

@@ -8,7 +8,7 @@
 
 #include "e2e/PlaySteps.h"
 #include "e2e/session/ScreenReaderGame.h"
-#include "platform/testing/PrivateHome.h"
+#include "testing/PrivateHome.h"
 
 #include <QCoreApplication>
 
@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     std::filesystem::path const output = std::filesystem::absolute(argv[2]);
     std::filesystem::create_directories(output);
-    ScreenReaderGame game({ argv[1], output, { argv[3], argv[4], argv[5], argv[6] }, argv[7] });
+    ScreenReaderGame game({ argv[1], output, { argv[3], argv[4], argv[5], argv[6], argv[7] } });
 
     int const status = PlaySteps(game, output);
     if (status != 0)

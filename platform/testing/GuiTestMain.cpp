@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/accessibility/AccessibleWidgets.h"
-#include "platform/testing/PrivateHome.h"
 #include "platform/testing/WindowsLeftBehind.h"
+#include "testing/PrivateHome.h"
 
 #include <QApplication>
 

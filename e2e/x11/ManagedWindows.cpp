@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "e2e/session/ManagedWindows.h"
+#include "e2e/x11/ManagedWindows.h"
 
 // Xlib after Qt: its macros (None, Bool, Status, ...) would break Qt's headers.
 #include <X11/Xatom.h>

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "e2e/Desktop.h"
-#include "e2e/VirtualScreen.h"
-#include "e2e/XDoTool.h"
-#include "e2e/XSession.h"
+#include "e2e/x11/VirtualScreen.h"
+#include "e2e/x11/XDoTool.h"
+#include "e2e/x11/XSession.h"
 
 #include <QSize>
 

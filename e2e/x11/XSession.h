@@ -2,7 +2,7 @@
 #pragma once
 
 #include "e2e/TopWindow.h"
-#include "e2e/XConnection.h"
+#include "e2e/x11/XConnection.h"
 
 #include <QImage>
 #include <QRect>

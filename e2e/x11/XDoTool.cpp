@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "e2e/XDoTool.h"
+#include "e2e/x11/XDoTool.h"
 
 #include "e2e/ChildProcess.h"
 #include "e2e/EndToEndFailure.h"

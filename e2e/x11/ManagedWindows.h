@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "e2e/XConnection.h"
+#include "e2e/x11/XConnection.h"
 
 #include <QRect>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "e2e/XConnection.h"
+#include "e2e/x11/XConnection.h"
 
 #include "e2e/EndToEndFailure.h"
 

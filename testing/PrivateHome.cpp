@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/testing/PrivateHome.h"
+#include "testing/PrivateHome.h"
 
 #include <cstdlib>
 #include <stdexcept>
