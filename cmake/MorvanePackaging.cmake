@@ -31,7 +31,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MORVANE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Read at run time, not linked: the toolkit's texts in the user's language.
+# Read at run time, not linked: the toolkit's own texts (the file dialog, the
+# buttons of the message boxes) in the game's language, which is Russian
+# unless the player's is English; without them those texts would be English.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
 # The toolkit's Wayland platform, so that in a Wayland session (GNOME and
 # Plasma by default) the game runs natively, known by its menu entry and

@@ -3,6 +3,7 @@
 
 #include "e2e/ChildProcess.h"
 #include "e2e/DesktopEntry.h"
+#include "e2e/EndToEndFailure.h"
 #include "e2e/TopWindow.h"
 
 #include <QImage>
@@ -47,6 +48,16 @@ public:
     virtual QRect Screen() = 0;
     // Device pixels per logical pixel, each way.
     virtual int Scale() const = 0;
+    // Whether the screen's scale can change while the window system runs.
+    virtual bool ScaleCanChange() const { return false; }
+    // Gives the screen `scale` device pixels a logical pixel, as a desktop's
+    // display settings do, and returns once the window system has made it
+    // so. The screen keeps its device pixels, so its size in logical pixels
+    // changes. Only where ScaleCanChange().
+    virtual void SetScale(int /*scale*/)
+    {
+        throw EndToEndFailure("this window system cannot change the screen's scale while it runs");
+    }
     // The shown windows of process `pid`, from the bottom of the stack to the top.
     virtual std::vector<TopWindow> WindowsOf(pid_t pid) = 0;
     // The device pixels of the logical `area` of the screen as they are shown now.

@@ -7,6 +7,7 @@
 
 #include "ui/StartFormLayout.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -27,6 +28,15 @@ constexpr int TileSizeEntry = 1;
 constexpr int TileSizeEntries = 4;
 constexpr int BoardCols = 6;
 constexpr int BoardRows = 4;
+
+// The picture of the deal after the screen's scale doubles: 6 x 2 tiles of
+// 128 pixels, the last tile-size entry. On a screen of 1024 x 768 logical
+// pixels its board is 6 x 2 tiles; on the 512 x 384 the doubled scale makes
+// of it, 4 x 2.
+constexpr int WideTileSize = 128;
+constexpr int WideTileSizeEntry = 3;
+constexpr int WideCols = 6;
+constexpr int WideRows = 2;
 
 // The start window's controls, relative to its client area.
 constexpr QRect PictureArea = StartFormLayout::SelectedImage.translated(StartFormLayout::Panel1.topLeft());
@@ -116,6 +126,9 @@ std::span<EndToEndGame::Step const> EndToEndGame::Steps()
         { "see the assembled picture", &EndToEndGame::SeeAssembledPicture },
         { "close the game window", &EndToEndGame::CloseGameWindow },
         { "press Start again for a new board", &EndToEndGame::PressStartAgain },
+        { "where the screen's scale can change: open a wide picture, choose 128x128, double the scale, press Start "
+          "and see a board that fits the screen as it is now",
+            &EndToEndGame::DealAfterTheScaleDoubles },
         { "close the program", &EndToEndGame::CloseProgram },
     };
     return steps;
@@ -196,6 +209,11 @@ void EndToEndGame::ClickPictureArea()
 
 void EndToEndGame::TypePicturePath()
 {
+    TypeIntoFileDialog(m_picturePath);
+}
+
+void EndToEndGame::TypeIntoFileDialog(std::filesystem::path const& path)
+{
     TopWindow const dialog = ProgramWindows().back();
     m_desktop->Focus(dialog);
     WaitFor("the file dialog to take the keyboard", [&](std::string&) {
@@ -204,7 +222,7 @@ void EndToEndGame::TypePicturePath()
     // Key by key, each once the dialog shows the one before: where a pop-up
     // takes the keyboard (the name field's completions, under Wayland), keys
     // sent while it opens would be lost.
-    for (char const character : m_picturePath.string()) {
+    for (char const character : path.string()) {
         QRect const area = Now(dialog).Geometry;
         QImage const before = Grab(area);
         m_desktop->Type(std::string(1, character));
@@ -225,14 +243,21 @@ void EndToEndGame::TypePicturePath()
 
 void EndToEndGame::SeePictureInStartWindow()
 {
+    WaitForPictureShown(m_picture);
+}
+
+void EndToEndGame::WaitForPictureShown(MosaicPicture const& picture)
+{
     // The picture is stretched over the whole area; the middle of each tile
     // keeps its colour whatever the scaling's smoothing.
     WaitFor("the picture to show in the start window", [&](std::string& seen) -> std::optional<bool> {
         QImage const area = Grab(PictureArea.translated(Now(m_startWindow).Geometry.topLeft()));
-        for (int col = 0; col < BoardCols; ++col) {
-            for (int row = 0; row < BoardRows; ++row) {
-                QPoint const middle((2 * col + 1) * area.width() / (2 * BoardCols), (2 * row + 1) * area.height() / (2 * BoardRows));
-                if (m_picture.HomeOf(area.pixel(middle)) != Cell { col, row }) {
+        int const cols = picture.Cols();
+        int const rows = picture.Rows();
+        for (int col = 0; col < cols; ++col) {
+            for (int row = 0; row < rows; ++row) {
+                QPoint const middle((2 * col + 1) * area.width() / (2 * cols), (2 * row + 1) * area.height() / (2 * rows));
+                if (picture.HomeOf(area.pixel(middle)) != Cell { col, row }) {
                     seen = "tile " + CellText({ col, row }) + " is not where it belongs";
                     return std::nullopt;
                 }
@@ -243,6 +268,11 @@ void EndToEndGame::SeePictureInStartWindow()
 }
 
 void EndToEndGame::ChooseTileSize()
+{
+    ChooseTileSizeEntry(TileSizeEntry);
+}
+
+void EndToEndGame::ChooseTileSizeEntry(int entry)
 {
     // The list drops down under the box, as a pop-up of its own where the
     // window system lists pop-ups and as mere pixels where it does not: it is
@@ -262,7 +292,7 @@ void EndToEndGame::ChooseTileSize()
         listed = rows;
         return drawn ? std::optional(rows) : std::nullopt;
     });
-    m_desktop->Click({ box.center().x(), under.top() + (2 * TileSizeEntry + 1) * height / (2 * TileSizeEntries) });
+    m_desktop->Click({ box.center().x(), under.top() + (2 * entry + 1) * height / (2 * TileSizeEntries) });
     // Closed once none of the list's rows shows any more. What was under the
     // box before it dropped may not come back as it was: the file dialog
     // stood there a moment ago.
@@ -465,9 +495,21 @@ void EndToEndGame::SeeAssembledPicture()
             "the game window's title is not \"" + m_setting.RemainingPrefix + "0\" once the picture is assembled");
 }
 
+void EndToEndGame::KeyInGameWindow(std::string const& keys)
+{
+    m_desktop->Focus(m_gameWindow);
+    WaitFor("the game window to take the keyboard", [&](std::string&) {
+        return m_desktop->HasFocus(m_gameWindow) ? std::optional(true) : std::nullopt;
+    });
+    m_desktop->Key(keys);
+}
+
 void EndToEndGame::CloseGameWindow()
 {
-    m_desktop->RequestClose(m_gameWindow);
+    if (m_setting.ClosesWithKeys)
+        KeyInGameWindow("ctrl+w");
+    else
+        m_desktop->RequestClose(m_gameWindow);
     WaitFor("the game window to close back to the start window", [&](std::string& seen) -> std::optional<bool> {
         std::vector<TopWindow> const windows = ProgramWindows();
         seen = Describe(windows);
@@ -483,12 +525,61 @@ void EndToEndGame::PressStartAgain()
     WaitForBoard(m_dealt, std::nullopt);
 }
 
+void EndToEndGame::DealAfterTheScaleDoubles()
+{
+    if (!m_desktop->ScaleCanChange())
+        return;
+    CloseGameWindow();
+    MosaicPicture const wide(WideCols, WideRows, WideTileSize);
+    std::filesystem::path const widePath = m_desktop->PlayerFolder() / "wide.jpg";
+    wide.WriteJpeg(widePath.string());
+    ClickPictureArea();
+    // The dialog opens in the folder of the picture chosen before, beside it.
+    TypeIntoFileDialog(widePath.filename());
+    WaitForPictureShown(wide);
+    ChooseTileSizeEntry(WideTileSizeEntry);
+
+    // The picture and the tile size were chosen on the screen as it was; the
+    // screen changes only now, as the desktop's settings change it.
+    m_desktop->SetScale(2 * m_desktop->Scale());
+    QRect const screen = m_desktop->Screen();
+    QSize const board(std::min(WideCols, screen.width() / WideTileSize) * WideTileSize,
+        std::min(WideRows, screen.height() / WideTileSize) * WideTileSize);
+    if (board.width() >= WideCols * WideTileSize)
+        throw EndToEndFailure("the doubled scale leaves a screen of " + std::to_string(screen.width()) + "x"
+            + std::to_string(screen.height()) + " logical pixels, where the wide picture's whole board still fits");
+    // The start window has taken its place on the screen as it is now.
+    WaitFor("the start window to lie on the screen of the new scale", [&](std::string& seen) -> std::optional<bool> {
+        seen = Describe(ProgramWindows());
+        return screen.contains(Now(m_startWindow).Geometry) ? std::optional(true) : std::nullopt;
+    });
+    m_desktop->Click(Now(m_startWindow).Geometry.topLeft() + StartButton);
+    m_gameWindow = WaitFor("the game window to open", [&](std::string& seen) {
+        seen = Describe(ProgramWindows());
+        return GameWindow();
+    });
+    WaitFor("a game window of the board that fits the screen, " + std::to_string(board.width()) + "x"
+            + std::to_string(board.height()) + " logical pixels, on the screen",
+        [&](std::string& seen) -> std::optional<bool> {
+            QRect const window = Now(m_gameWindow).Geometry;
+            seen = Describe({ Now(m_gameWindow) });
+            return window.size() == board && screen.contains(window) ? std::optional(true) : std::nullopt;
+        });
+}
+
 void EndToEndGame::CloseProgram()
 {
-    CloseGameWindow();
-    m_desktop->RequestClose(m_startWindow);
+    // Ctrl+Q in the open game window ends the program as closing the game
+    // window, then the start window, does.
+    if (m_setting.ClosesWithKeys) {
+        KeyInGameWindow("ctrl+q");
+    } else {
+        CloseGameWindow();
+        m_desktop->RequestClose(m_startWindow);
+    }
     if (!m_program->Wait(Patience))
-        throw EndToEndFailure("the program did not end when its start window was closed");
+        throw EndToEndFailure(m_setting.ClosesWithKeys ? "the program did not end at Ctrl+Q in the game window"
+                                                       : "the program did not end when its start window was closed");
     if (!m_program->Succeeded())
         throw EndToEndFailure("the program ended with " + m_program->Ending());
 }

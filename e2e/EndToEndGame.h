@@ -29,6 +29,10 @@ struct EndToEndSetting {
     // before the count in that locale's language.
     std::string Locale;
     std::string RemainingPrefix;
+    // The player closes the game window with Ctrl+W and ends the program
+    // with Ctrl+Q, in the game window, rather than with the windows' close
+    // buttons.
+    bool ClosesWithKeys = false;
 };
 
 // One whole game with the installed program on a desktop of the test's own,
@@ -68,7 +72,15 @@ private:
     void SeeAssembledPicture();
     void CloseGameWindow();
     void PressStartAgain();
+    void DealAfterTheScaleDoubles();
     void CloseProgram();
+
+    // Types `path` into the open file dialog and confirms it.
+    void TypeIntoFileDialog(std::filesystem::path const& path);
+    // Waits until the start window's picture area shows `picture`.
+    void WaitForPictureShown(MosaicPicture const& picture);
+    // Chooses entry `entry` of the tile-size box's list with the pointer.
+    void ChooseTileSizeEntry(int entry);
 
     std::vector<TopWindow> ProgramWindows();
     // `window` as it is shown now: a compositor may still move a window it
@@ -80,6 +92,8 @@ private:
     std::optional<int> Remaining();
     void WaitForRemaining(int remaining);
     void OpenGameWindow();
+    // Presses `keys` in the game window once it has the keyboard.
+    void KeyInGameWindow(std::string const& keys);
     // The logical pixels of `area` of the screen.
     QImage Grab(QRect area);
     // Waits until the board on the screen is a possible one with `misplaced`

@@ -4,7 +4,8 @@
 //
 // Usage: morvane-end-to-end INSTALLED-TREE APP-ID OUTPUT-DIR LOCALE REMAINING-PREFIX DESKTOP...
 // where DESKTOP is one of
-//        x11 XVFB XDOTOOL          an X screen of its own, no window manager
+//        x11 XVFB XDOTOOL          an X screen of its own, no window manager; the
+//                                  windows are closed with Ctrl+W and Ctrl+Q
 //        wayland SWAY GRIM SCALE   sway's headless output at SCALE device pixels a logical one
 //        kwin KWIN DBUS-DAEMON     KWin's virtual output, with a session bus of its own
 //
@@ -44,6 +45,9 @@ int main(int argc, char** argv)
     std::string_view const desktop = argv[6];
     std::filesystem::path const output = std::filesystem::absolute(argv[3]);
     std::function<std::unique_ptr<Desktop>(QSize)> start;
+    // The X11 game closes its windows with the desktop's keys, the Wayland
+    // game with their close buttons, so that both ways are played.
+    bool const closesWithKeys = desktop == "x11";
     if (desktop == "x11" && argc == 9) {
         start = [output, programs = XPrograms { argv[7], argv[8] }](QSize screen) {
             return std::make_unique<XDesktop>(programs, screen, output);
@@ -65,7 +69,7 @@ int main(int argc, char** argv)
     // Only for the image file formats; the test itself shows nothing.
     QCoreApplication application(argc, argv);
     std::filesystem::create_directories(output);
-    EndToEndGame game({ argv[1], argv[2], output, start, argv[4], argv[5] });
+    EndToEndGame game({ argv[1], argv[2], output, start, argv[4], argv[5], closesWithKeys });
 
     return PlaySteps(game, output);
 }

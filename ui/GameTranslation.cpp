@@ -32,6 +32,11 @@ std::unique_ptr<QTranslator> LoadGameTranslation(QLocale const& locale, QString 
     return nullptr;
 }
 
+QLocale GameLanguage(QTranslator const* catalogue)
+{
+    return catalogue ? QLocale(catalogue->language()) : QLocale(QLocale::Russian, QLocale::Russia);
+}
+
 QString GameTranslationsDirectory()
 {
     // The kernel's link rather than the application object's idea of it, so

@@ -21,6 +21,12 @@ class QTranslator;
 // texts are then shown as written. Needs no application object.
 std::unique_ptr<QTranslator> LoadGameTranslation(QLocale const& locale, QString const& directory);
 
+// The language the game speaks with `catalogue`, one LoadGameTranslation
+// found: the catalogue's, or without one Russian, in which the texts are
+// written. The toolkit's own texts are to follow it, so that a player meets
+// one language in every window and box.
+QLocale GameLanguage(QTranslator const* catalogue);
+
 // Where the program's catalogues are installed, found from the running
 // program's own place: the same relative path leads from the installed
 // program to the installed catalogues and from the build's program to the

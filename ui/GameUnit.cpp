@@ -2,12 +2,15 @@
 #include "ui/GameUnit.h"
 
 #include "picture/TileCutting.h"
+#include "platform/widgets/BusyCursor.h"
 #include "platform/widgets/TApplication.h"
 #include "ui/Captions.h"
+#include "ui/HelpUnit.h"
 #include "ui/StartUnit.h"
 
 #include <array>
 #include <optional>
+#include <utility>
 
 TGameForm* GameForm = nullptr;
 
@@ -38,12 +41,20 @@ TGameForm::TGameForm()
     ImageList.SetWidth(64);
     ImageList.SetHeight(64);
 
+    // The desktop's keys: Ctrl+W closes this window as its close button
+    // does, and Ctrl+Q ends the program from here too.
+    AddShortCut("Ctrl+W", [this] { close(); });
+    AddShortCut("Ctrl+Q", [] { Application->CloseMainForm(); });
+    AddShortCut("F1", [] { ShowHelp(); });
+
     OnShow = [this] { FormShow(); };
     OnClose = [this] { FormClose(); };
 }
 
 void TGameForm::FormShow()
 {
+    // Cutting a large photo's board takes a while, before the window shows.
+    BusyCursor const busy;
     BoardSizing const& sizing = StartForm->Sizing;
     m_tileSize = sizing.TileSize;
     int32_t const boardCols = sizing.BoardCols;
@@ -74,7 +85,7 @@ void TGameForm::FormShow()
     ShowRemaining();
 }
 
-void TGameForm::MorvaneGridDrawCell(TDrawGrid& Sender, int32_t ACol, int32_t ARow, TRect Rect, TGridDrawState)
+void TGameForm::MorvaneGridDrawCell(TDrawGrid& Sender, int32_t ACol, int32_t ARow, TRect Rect, TGridDrawState State)
 {
     TCanvas& canvas = Sender.Canvas();
     if (!GameBoard.IsOnBoard(ACol, ARow)) {
@@ -95,6 +106,22 @@ void TGameForm::MorvaneGridDrawCell(TDrawGrid& Sender, int32_t ACol, int32_t ARo
         canvas.Brush.Color = clYellow;
         canvas.FrameRect(Rect);
     }
+    if (State.KeyboardPlace)
+        DrawKeyboardPlace(canvas, Rect);
+}
+
+void TGameForm::DrawKeyboardPlace(TCanvas& canvas, TRect cell)
+{
+    // Two solid lines, black just inside the cell's edge (where the yellow
+    // frame goes) and white inside that, so one of them stands out on any
+    // picture; the dash-dot outline lies further in. The brush is left as it
+    // was, so that a board the keyboard never touched draws as it always has.
+    TColor const brush = canvas.Brush.Color;
+    for (auto const& [inset, color] : { std::pair { 1, clBlack }, std::pair { 2, clWhite } }) {
+        canvas.Brush.Color = color;
+        canvas.FrameRect({ cell.Left + inset, cell.Top + inset, cell.Right - inset, cell.Bottom - inset });
+    }
+    canvas.Brush.Color = brush;
 }
 
 void TGameForm::DrawMisplacedOutline(TCanvas& canvas, int32_t x0, int32_t y0) const

@@ -50,6 +50,8 @@ private:
     void ShowRemaining();
 
     void DrawMisplacedOutline(TCanvas& canvas, int32_t x0, int32_t y0) const;
+    // The mark of the cell the keyboard is on, drawn over everything else.
+    static void DrawKeyboardPlace(TCanvas& canvas, TRect cell);
 
     // The tile size of the game dealt last.
     int32_t m_tileSize = 0;

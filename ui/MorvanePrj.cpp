@@ -74,6 +74,7 @@ int main(int argc, char** argv)
     // Before the first window: every text is looked up as it is made.
     if (catalogue)
         QCoreApplication::installTranslator(catalogue.get());
+    Application->SetToolkitLanguage(GameLanguage(catalogue.get()));
     Application->SetTitle("Morvane");
     Application->SetIcon(WindowIcon());
     Application->SetDesktopEntry(MORVANE_APP_ID);

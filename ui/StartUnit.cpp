@@ -2,8 +2,12 @@
 #include "ui/StartUnit.h"
 
 #include "picture/PictureLoading.h"
+#include "platform/graphics/Exception.h"
+#include "platform/widgets/BusyCursor.h"
+#include "platform/widgets/TApplication.h"
 #include "ui/Captions.h"
 #include "ui/GameUnit.h"
+#include "ui/HelpUnit.h"
 #include "ui/StartFormLayout.h"
 
 #include <QGuiApplication>
@@ -67,7 +71,11 @@ TStartForm::TStartForm()
     setTabOrder(StartBtn, TileSizeCmbBox);
     // The keyboard's way to the picture, which takes no focus itself.
     AddShortCut("Ctrl+O", [this] { SelectedImageClick(); });
+    AddShortCut("Ctrl+Q", [] { Application->CloseMainForm(); });
+    AddShortCut("F1", [] { ShowHelp(); });
     OnCreate = [this] { FormCreate(); };
+    OnDropUrls = [this](QList<QUrl> const& urls) { FormDropUrls(urls); };
+    m_screenWatch.OnChange = [this] { UpdateBoardSize(); };
 }
 
 void TStartForm::FormCreate()
@@ -81,8 +89,18 @@ void TStartForm::SelectedImageClick()
         OpenPicture(PictureOpenDlg.FileName());
 }
 
+void TStartForm::FormDropUrls(QList<QUrl> const& urls)
+{
+    if (urls.size() > 1)
+        throw Exception(tr("Сюда можно перетащить только одну картинку").toStdString());
+    if (urls.isEmpty() || !urls.front().isLocalFile())
+        throw Exception(tr("Сюда можно перетащить только файл картинки с этого компьютера").toStdString());
+    OpenPicture(urls.front().toLocalFile().toStdString());
+}
+
 void TStartForm::OpenPicture(std::string const& fileName)
 {
+    BusyCursor const busy;
     // The dialog hands out absolute paths, and an error names the file by one.
     std::string const path = std::filesystem::absolute(fileName).string();
     PictureOpenDlg.SetFileName(path);

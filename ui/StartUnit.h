@@ -3,6 +3,7 @@
 
 #include "core/BoardSizing.h"
 #include "platform/graphics/TJPEGImage.h"
+#include "platform/widgets/PrimaryScreenWatch.h"
 #include "platform/widgets/TButton.h"
 #include "platform/widgets/TComboBox.h"
 #include "platform/widgets/TForm.h"
@@ -49,11 +50,15 @@ public:
 
     // Loads `fileName` as the picture exactly as choosing it in the picture
     // dialog does, and the dialog's next run starts beside it. Errors reach
-    // the caller, as they would the dialog's click handler.
+    // the caller, as they would the dialog's click handler. The pointer shows
+    // the busy shape until the preview is in place.
     void OpenPicture(std::string const& fileName);
 
     // Recomputes the board for the current tile size, picture and screen and
-    // shows it in TileLbl; does nothing while no picture is loaded.
+    // shows it in TileLbl; does nothing while no picture is loaded. Runs again
+    // whenever the primary screen changes its size or scale, or another
+    // screen becomes primary, so that the next Start deals a board that fits
+    // the screen as it is; a game window already open keeps its board.
     void UpdateBoardSize();
 
     // The screen a board must fit on, in device-independent pixels, read
@@ -65,8 +70,13 @@ public:
 private:
     void FormCreate();
     void SelectedImageClick();
+    // One local file loads as if chosen in the dialog; anything else is
+    // refused with the reason, and changes nothing.
+    void FormDropUrls(QList<QUrl> const& urls);
     void TileSizeCmbBoxChange();
     void StartBtnClick();
+
+    PrimaryScreenWatch m_screenWatch;
 };
 
 extern TStartForm* StartForm;

@@ -28,6 +28,9 @@ public:
     VirtualInput(VirtualInput const&) = delete;
     VirtualInput& operator=(VirtualInput const&) = delete;
 
+    // The compositor's space has become `layout` logical pixels (its output
+    // took a new scale).
+    void SetLayout(QSize layout) { m_layout = layout; }
     // Moves the pointer to `point` of the layout and clicks the left button.
     void Click(QPoint point);
     // Moves the pointer to `point` of the layout.

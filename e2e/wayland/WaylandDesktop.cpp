@@ -70,6 +70,21 @@ QRect WaylandDesktop::Screen()
     throw EndToEndFailure("sway has no active output");
 }
 
+void WaylandDesktop::SetScale(int scale)
+{
+    QSize const logical = Screen().size() * m_scale / scale;
+    m_session->Ipc().Run("output * scale " + std::to_string(scale));
+    auto const deadline = std::chrono::steady_clock::now() + Patience;
+    while (Screen().size() != logical) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw EndToEndFailure("sway's output did not take the scale " + std::to_string(scale) + " within 15 s");
+        std::this_thread::sleep_for(20ms);
+    }
+    m_scale = scale;
+    m_screen = QRect(QPoint(0, 0), logical);
+    m_input->SetLayout(logical);
+}
+
 std::vector<TopWindow> WaylandDesktop::WindowsOf(pid_t pid)
 {
     std::vector<TopWindow> windows;

@@ -39,6 +39,8 @@ public:
 
     QRect Screen() override;
     int Scale() const override { return m_scale; }
+    bool ScaleCanChange() const override { return true; }
+    void SetScale(int scale) override;
     std::vector<TopWindow> WindowsOf(pid_t pid) override;
     QImage Grab(QRect area) override;
 

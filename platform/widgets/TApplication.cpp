@@ -89,10 +89,10 @@ void ShowMessageBoxNow(TMessageBoxIcon icon, std::string const& text)
     box.exec();
 }
 
-std::unique_ptr<QTranslator> ToolkitTranslation()
+std::unique_ptr<QTranslator> ToolkitTranslation(QLocale const& language)
 {
     auto translation = std::make_unique<QTranslator>();
-    if (!translation->load(QLocale::system(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (!translation->load(language, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return nullptr;
     QCoreApplication::installTranslator(translation.get());
     return translation;
@@ -105,7 +105,7 @@ TApplication::TApplication(int& argc, char** argv)
 {
     if (!QApplication::instance())
         m_ownApplication = OpenDisplay(argc, argv);
-    m_toolkitTexts = ToolkitTranslation();
+    m_toolkitTexts = ToolkitTranslation(QLocale::system());
     QApplication::setQuitOnLastWindowClosed(false);
     Application = this;
 }
@@ -131,6 +131,13 @@ void TApplication::SetTitle(std::string title)
 void TApplication::SetIcon(QIcon const& icon)
 {
     QApplication::setWindowIcon(icon);
+}
+
+void TApplication::SetToolkitLanguage(QLocale const& language)
+{
+    if (m_toolkitTexts)
+        QCoreApplication::removeTranslator(m_toolkitTexts.get());
+    m_toolkitTexts = ToolkitTranslation(language);
 }
 
 void TApplication::SetDesktopEntry(std::string const& name)
@@ -166,6 +173,18 @@ void TApplication::Terminate()
     // exit, not quit: quit would first ask every window to close, while the
     // program ends as soon as its main form has closed.
     QApplication::exit(0);
+}
+
+void TApplication::CloseMainForm()
+{
+    // A modal window blocks the main form, so the player could not close it
+    // while one is open.
+    while (QWidget* const modal = QApplication::activeModalWidget()) {
+        if (!modal->close() || modal == QApplication::activeModalWidget())
+            return;
+    }
+    if (m_mainForm)
+        m_mainForm->close();
 }
 
 void TApplication::ShowException(std::exception_ptr error)

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QApplication;
+class QLocale;
 class QTranslator;
 
 enum class TMessageBoxIcon { None, Error };
@@ -26,7 +27,8 @@ public:
     // the display, unless one already exists (a test's), which is then used as
     // it is. When no display can be opened, prints one line to stderr and ends
     // the program with status 1 instead of the toolkit's abort. Loads the
-    // toolkit's translation for the system's language where one is installed.
+    // toolkit's translation for the system's language where one is installed
+    // (see SetToolkitLanguage).
     TApplication(int& argc, char** argv);
     // Destroys the forms, newest first, setting each one's variable to nullptr,
     // then the toolkit's application if this object opened it.
@@ -41,6 +43,12 @@ public:
 
     // The icon of every window.
     void SetIcon(QIcon const& icon);
+
+    // The language of the toolkit's own texts (the file dialog, the buttons of
+    // the message boxes), for a program that speaks another language than the
+    // system's: the toolkit's installed translation for `language` replaces
+    // the one loaded before; without one, its texts are as written (English).
+    void SetToolkitLanguage(QLocale const& language);
 
     // The program's desktop entry, by its name without ".desktop". A Wayland
     // desktop knows a window by this name (its app_id) and shows the entry's
@@ -73,6 +81,10 @@ public:
     // or Terminate is called; returns the loop's exit status.
     int Run();
     void Terminate();
+    // Ends the program as the player closing the main form does: every modal
+    // window still open over it is closed first, the innermost first, each as
+    // its own close button would (a form's OnClose runs), then the main form.
+    void CloseMainForm();
 
     // Runs one call from the toolkit into the program's own code. An exception
     // escaping `call` ends it and is shown in the error box, so none ever

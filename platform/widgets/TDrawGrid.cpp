@@ -124,7 +124,9 @@ void TDrawGrid::paintEvent(QPaintEvent* event)
         for (int32_t col = 0; col < visibleCols; ++col) {
             for (int32_t row = 0; row < visibleRows; ++row) {
                 bool const current = TGridCoord { col, row } == m_current;
-                Application->Fire(OnDrawCell, *this, col, row, CellRect(col, row), TGridDrawState { current, current && focused });
+                bool const focusedHere = current && focused;
+                Application->Fire(OnDrawCell, *this, col, row, CellRect(col, row),
+                    TGridDrawState { current, focusedHere, focusedHere && m_keyboardPlace });
             }
         }
         m_painting = false;
@@ -164,10 +166,22 @@ void TDrawGrid::Report(TGridCoord cell)
     Application->Fire(OnSelectCell, *this, cell.X, cell.Y, canSelect);
     m_reporting = false;
     if (canSelect) {
+        // The owner repaints what a choice changes; the keyboard's place
+        // leaves the old cell and reaches the new one whatever it chose.
+        if (m_keyboardPlace)
+            update();
         m_current = cell;
         if (m_listener)
             m_listener->CurrentCellMoved();
     }
+}
+
+void TDrawGrid::ShowKeyboardPlace(bool shown)
+{
+    if (m_keyboardPlace == shown)
+        return;
+    m_keyboardPlace = shown;
+    update();
 }
 
 void TDrawGrid::MoveTo(TGridCoord cell)
@@ -184,6 +198,7 @@ void TDrawGrid::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     setFocus(Qt::MouseFocusReason);
+    ShowKeyboardPlace(false);
     std::optional<TGridCoord> const cell = CellAt(event->position().toPoint());
     if (!cell)
         return;
@@ -257,6 +272,7 @@ void TDrawGrid::showEvent(QShowEvent* event)
 void TDrawGrid::hideEvent(QHideEvent* event)
 {
     StopDragging();
+    m_keyboardPlace = false;
     QWidget::hideEvent(event);
 }
 
@@ -296,6 +312,7 @@ void TDrawGrid::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
+    ShowKeyboardPlace(true);
     MoveTo(*target);
 }
 

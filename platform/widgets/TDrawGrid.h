@@ -20,6 +20,12 @@
 struct TGridDrawState {
     bool Selected = false; // the cell is the grid's current cell
     bool Focused = false;  // ... and the grid holds the keyboard focus
+    // ... and the player moves on the grid by the keyboard, so the owner
+    // marks where the keyboard is: from a moving key (an arrow, Home, End,
+    // Page Up or Page Down, even one at the edge that moves nothing) until a
+    // press of the left mouse button on the grid, or until the grid is hidden.
+    // The wheel leaves it as it is.
+    bool KeyboardPlace = false;
 };
 
 // A grid of equal cells that paints nothing itself: every cell is drawn by the
@@ -39,7 +45,8 @@ struct TGridDrawState {
 // Assistive technology sees the grid as a table of cells that the owner
 // describes through OnDescribeCell, the current cell being the focused one.
 // The grid tells its listener, if it has one, when it is shown, repainted,
-// resized or moved to another cell.
+// resized or moved to another cell. Showing or moving the keyboard's place
+// (TGridDrawState::KeyboardPlace) only repaints.
 class TDrawGrid : public QWidget {
 public:
     explicit TDrawGrid(QWidget* parent = nullptr);
@@ -115,6 +122,7 @@ private:
     void MoveTo(TGridCoord cell);
     void StepTowardPointer();
     void StopDragging();
+    void ShowKeyboardPlace(bool shown);
 
     int32_t m_colCount = 5;
     int32_t m_rowCount = 5;
@@ -128,6 +136,7 @@ private:
     // A child of the grid named "dragStep", so that a test can wait for its steps.
     QTimer m_dragTimer { this };
     int m_wheelRemainder = 0;
+    bool m_keyboardPlace = false;
 
     // Cells are drawn into this buffer and the buffer is copied to the screen,
     // because the canvas needs direct access to the pixels.

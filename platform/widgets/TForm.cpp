@@ -6,9 +6,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QHash>
+#include <QMimeData>
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
@@ -126,6 +128,7 @@ TForm::TForm()
     setAttribute(Qt::WA_QuitOnClose, false);
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
+    setAcceptDrops(true);
 }
 
 TForm::~TForm() = default;
@@ -183,6 +186,22 @@ void TForm::ShowModal()
     setWindowModality(Qt::NonModal);
 }
 
+void TForm::Show()
+{
+    QWidget* const owner = Application->ModalOwner();
+    // A modal window leaves a window of its own unblocked, one of its
+    // descendants by the transient parent.
+    if (owner && owner != this) {
+        winId();
+        windowHandle()->setTransientParent(owner->windowHandle());
+    }
+    show();
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+}
+
 void TForm::AddShortCut(std::string const& keys, std::function<void()> action)
 {
     auto* const shortcut = new QShortcut(QKeySequence(QString::fromStdString(keys)), this);
@@ -214,6 +233,35 @@ void TForm::closeEvent(QCloseEvent* event)
     event->accept();
     if (Application->MainForm() == this)
         Application->Terminate();
+}
+
+void TForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    TakeDrop(*event);
+}
+
+void TForm::dragMoveEvent(QDragMoveEvent* event)
+{
+    TakeDrop(*event);
+}
+
+void TForm::dropEvent(QDropEvent* event)
+{
+    if (!TakeDrop(*event))
+        return;
+    QList<QUrl> const urls = event->mimeData()->urls();
+    QMetaObject::invokeMethod(this, [this, urls] { Application->Fire(OnDropUrls, urls); }, Qt::QueuedConnection);
+}
+
+bool TForm::TakeDrop(QDropEvent& event) const
+{
+    if (!OnDropUrls || !event.mimeData()->hasUrls() || !event.possibleActions().testFlag(Qt::CopyAction)) {
+        event.ignore();
+        return false;
+    }
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+    return true;
 }
 
 void TForm::ApplyAutoSize()

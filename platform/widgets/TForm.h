@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QMargins>
+#include <QUrl>
 #include <QWidget>
 
 #include <cstdint>
@@ -64,6 +66,12 @@ public:
     // back too, restored, raised and active.
     void ShowModal();
 
+    // Shows the form without blocking any other window, as a window of
+    // Application->ModalOwner(): the window manager keeps it above that
+    // window, and it takes input even while that window is modal. A form
+    // shown already comes to the front, restored and active.
+    void Show();
+
     // Runs `action` through Application->Invoke when `keys` ("Ctrl+O") are
     // pressed while this form is the active window, whichever control has the
     // focus.
@@ -76,16 +84,28 @@ public:
     std::function<void()> OnShow;
     // Run when the form is closed by the user or by close().
     std::function<void()> OnClose;
+    // Run with the URLs dropped onto the form (a file manager's files come as
+    // local-file URLs) once the drop has ended, so that the program they came
+    // from is not kept waiting for the work or for a message to be closed.
+    // While it is unassigned the form takes no drop. A drop is taken as a
+    // copy: the files are only read, never moved away.
+    std::function<void(QList<QUrl> const& urls)> OnDropUrls;
 
     void setVisible(bool visible) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void ApplyAutoSize();
     void CentreOnDesktop();
     void KeepWithinScreen();
+    // Accepts `event` as a copy when the form takes drops and it carries URLs;
+    // returns whether it did.
+    bool TakeDrop(QDropEvent& event) const;
 
     bool m_placed = false;
     // The window manager's frame around the client area when the form was

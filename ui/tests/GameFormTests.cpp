@@ -3,11 +3,14 @@
 #include "ui/StartUnit.h"
 
 #include "core/testing/ScriptedRandomSource.h"
+#include "platform/testing/BusyCursorShown.h"
 #include "platform/testing/GridMouse.h"
 #include "platform/testing/ModalWindows.h"
 #include "platform/testing/QtPrinters.h"
 #include "platform/testing/RefuseNextLargeBlock.h"
 #include "platform/testing/TestApplication.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -100,8 +103,9 @@ protected:
 
 // What a cell should show: the tile cut from `source`, then the inverted
 // dash-dot outline when the tile is not at home, then the yellow frame when
-// the cell is selected.
-QImage ExpectedCell(QImage const& picture, int32_t tileSize, Cell source, bool misplaced, bool selected)
+// the cell is selected, then the keyboard's mark when the keyboard is there.
+QImage ExpectedCell(
+    QImage const& picture, int32_t tileSize, Cell source, bool misplaced, bool selected, bool keyboardPlace = false)
 {
     int32_t const t = tileSize;
     QImage cell = picture.copy(source.Col * t, source.Row * t, t, t);
@@ -127,6 +131,17 @@ QImage ExpectedCell(QImage const& picture, int32_t tileSize, Cell source, bool m
         for (int i = 0; i < t; ++i) {
             for (QPoint edge : { QPoint(i, 0), QPoint(i, t - 1), QPoint(0, i), QPoint(t - 1, i) })
                 cell.setPixel(edge, clYellow);
+        }
+    }
+    if (keyboardPlace) {
+        // A black square one pixel in from the edge, a white one inside it.
+        for (int i = 1; i < t - 1; ++i) {
+            for (QPoint edge : { QPoint(i, 1), QPoint(i, t - 2), QPoint(1, i), QPoint(t - 2, i) })
+                cell.setPixel(edge, clBlack);
+        }
+        for (int i = 2; i < t - 2; ++i) {
+            for (QPoint edge : { QPoint(i, 2), QPoint(i, t - 3), QPoint(2, i), QPoint(t - 3, i) })
+                cell.setPixel(edge, clWhite);
         }
     }
     return cell;
@@ -164,7 +179,7 @@ protected:
     }
 
     // "" when all four cells show what they should.
-    std::string DifferenceOnBoard(Cell selected = { -1, -1 }, bool solved = false)
+    std::string DifferenceOnBoard(Cell selected = { -1, -1 }, bool solved = false, Cell keyboardPlace = { -1, -1 })
     {
         QImage const board = Shot();
         for (Cell const cell : { Cell { 0, 0 }, Cell { 0, 1 }, Cell { 1, 0 }, Cell { 1, 1 } }) {
@@ -172,8 +187,9 @@ protected:
             bool const misplaced = diagonal && !solved;
             Cell const source = misplaced ? Cell { 1 - cell.Col, 1 - cell.Row } : cell;
             bool const isSelected = cell.Col == selected.Col && cell.Row == selected.Row;
+            bool const isKeyboardPlace = cell.Col == keyboardPlace.Col && cell.Row == keyboardPlace.Row;
             std::string difference = DifferenceInCell(board, cell,
-                ExpectedCell(m_picture, m_tileSize, source, misplaced, isSelected));
+                ExpectedCell(m_picture, m_tileSize, source, misplaced, isSelected, isKeyboardPlace));
             if (!difference.empty())
                 return difference;
         }
@@ -211,6 +227,22 @@ TEST_P(GameWindowDrawing, aSwapSendingBothTilesHomeLeavesThemPlain)
 
     EXPECT_EQ(DifferenceOnBoard({ -1, -1 }, true), "");
     EXPECT_EQ(m_messages, (std::vector<ShownMessage> { { "Картинка собрана!", "Осталось: 0" } }));
+}
+
+TEST_P(GameWindowDrawing, aKeyMarksTheKeyboardsPlaceWhichFollowsItUntilAClick)
+{
+    GameForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(GameForm));
+    TDrawGrid& grid = *GameForm->MorvaneGrid;
+    ASSERT_TRUE(grid.hasFocus());
+
+    QTest::keyClick(&grid, Qt::Key_Right); // onto a tile at home, which is not chosen
+    EXPECT_EQ(DifferenceOnBoard({ -1, -1 }, false, { 1, 0 }), "");
+    QTest::keyClick(&grid, Qt::Key_Down); // onto a misplaced tile, which is
+    EXPECT_EQ(DifferenceOnBoard({ 1, 1 }, false, { 1, 1 }), "");
+
+    Click({ 0, 0 });
+    EXPECT_EQ(DifferenceOnBoard({ -1, -1 }, true), "") << "a click takes the mark away";
 }
 
 INSTANTIATE_TEST_SUITE_P(TileSizes, GameWindowDrawing, testing::Values(16, 32, 64, 128),
@@ -422,4 +454,38 @@ TEST_F(GameWindow, aDealRefusedMemoryOpensOnAnEmptyBoardThatNoChoiceCompletes)
             cellsNotEmpty += board.copy(c * 64, r * 64, 64, 64) == empty ? 0 : 1;
     }
     EXPECT_EQ(cellsNotEmpty, 0) << "no tile, outline or frame of either game";
+}
+
+// Records whether the pointer was busy as each deal began drawing.
+class CursorWatchingDraws final : public RandomSource {
+public:
+    void Reseed() override { BusyAtEachDeal.push_back(BusyCursorShown()); }
+    int32_t Next(int32_t) override { return 0; }
+
+    std::vector<bool> BusyAtEachDeal;
+};
+
+TEST_F(GameWindow, dealsUnderTheBusyCursorAndPlaysWithTheArrowAlsoAfterARefusedDeal)
+{
+    CursorWatchingDraws draws;
+    GameForm->GameRandom = &draws;
+    LoadPicture(Picture(96, 64), 32);
+    bool busyInTheGame = true;
+    PlayAGame([&] { busyInTheGame = QGuiApplication::overrideCursor() != nullptr; });
+    // The next board needs a block of 1.7 MB for its tiles, which is refused.
+    LoadPicture(Picture(800, 600), 64);
+    std::vector<bool> busyUnderTheBox;
+    m_application->MessageBox = [&](TMessageBoxIcon, std::string const&) {
+        busyUnderTheBox.push_back(QGuiApplication::overrideCursor() != nullptr);
+    };
+    {
+        RefuseNextLargeBlock const refusal(1 << 20);
+        PlayAGame([] {});
+    }
+    GameForm->GameRandom = &m_random;
+
+    EXPECT_EQ(draws.BusyAtEachDeal, std::vector<bool> { true }) << "the refused deal draws nothing";
+    EXPECT_FALSE(busyInTheGame);
+    EXPECT_EQ(busyUnderTheBox, std::vector<bool> { false });
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

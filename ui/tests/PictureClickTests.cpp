@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/testing/BusyCursorShown.h"
 #include "platform/testing/FileDialogInput.h"
 #include "platform/testing/LabelFit.h"
 #include "platform/testing/ModalWindows.h"
@@ -13,18 +14,15 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
+#include <vector>
 
 namespace {
 
 class PictureClick : public StartWindow {
 protected:
-    PictureClick()
-    {
-        QImage picture(1000, 500, QImage::Format_RGB32);
-        picture.fill(QColor(200, 40, 40));
-        picture.save(PicturePath(), "JPG");
-    }
+    PictureClick() { WritePhoto(PicturePath()); }
 
     QString PicturePath() const { return m_directory.filePath("photo.jpg"); }
     QString MissingPath() const { return m_directory.filePath("missing.jpg"); }
@@ -273,6 +271,49 @@ TEST_F(PictureNamedAtStart, thatIsNoPictureShowsTheErrorAndLeavesTheWindowEmpty)
     EXPECT_EQ(StartForm->TileLbl->Caption(), "-- x --");
     EXPECT_EQ(StartForm->SelectedImage->Picture().Graphic(), nullptr);
     EXPECT_TRUE(StartForm->isVisible());
+}
+
+// The pointer is busy from before the picture is read until its preview and
+// numbers are in place: the board's screen is read as the load begins and
+// again as the board is worked out, last.
+TEST_F(PictureNamedAtStart, showsTheBusyCursorFromBeforeTheLoadUntilThePreviewIsInPlace)
+{
+    std::vector<bool> busyWhenTheScreenIsRead;
+    StartForm->BoardScreen = [&] {
+        busyWhenTheScreenIsRead.push_back(BusyCursorShown());
+        return QSize(800, 800);
+    };
+    // Runs when the event loop next runs, which is when a Wayland connection
+    // sends the new cursor.
+    QObject loop;
+    std::optional<bool> busyWhenTheLoopRan;
+    QMetaObject::invokeMethod(&loop, [&] { busyWhenTheLoopRan = BusyCursorShown(); }, Qt::QueuedConnection);
+
+    OpenAtStart(PicturePath().toStdString());
+
+    EXPECT_EQ(busyWhenTheLoopRan, true) << "the busy cursor was not handed to the window system before the load";
+    EXPECT_EQ(busyWhenTheScreenIsRead, (std::vector<bool> { true, true }));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(StartForm->SizeLbl->Caption(), "1000x500");
+}
+
+TEST_F(PictureNamedAtStart, thatFailsShowsTheErrorBoxWithTheArrow)
+{
+    std::vector<bool> busyWhenTheScreenIsRead;
+    StartForm->BoardScreen = [&] {
+        busyWhenTheScreenIsRead.push_back(BusyCursorShown());
+        return QSize(800, 800);
+    };
+    std::vector<bool> busyUnderTheBox;
+    application->MessageBox = [&](TMessageBoxIcon, std::string const&) {
+        busyUnderTheBox.push_back(QGuiApplication::overrideCursor() != nullptr);
+    };
+
+    OpenAtStart(MissingPath().toStdString());
+
+    EXPECT_EQ(busyWhenTheScreenIsRead, std::vector<bool> { true });
+    EXPECT_EQ(busyUnderTheBox, std::vector<bool> { false });
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 }

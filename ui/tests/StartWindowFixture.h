@@ -6,6 +6,7 @@
 #include "ui/StartUnit.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QTest>
 
@@ -28,6 +29,15 @@ protected:
         TComboBox& box = *StartForm->TileSizeCmbBox;
         while (box.currentIndex() != position)
             QTest::keyClick(&box, box.currentIndex() < position ? Qt::Key_Down : Qt::Key_Up);
+    }
+
+    // Writes a 1000 x 500 JPEG photo, red all over, at `path`: a 12 x 7 board
+    // of 64-pixel tiles on the screen.
+    static void WritePhoto(QString const& path)
+    {
+        QImage photo(1000, 500, QImage::Format_RGB32);
+        photo.fill(QColor(200, 40, 40));
+        ASSERT_TRUE(photo.save(path, "JPG"));
     }
 
     TestApplication application { StartForm, GameForm };

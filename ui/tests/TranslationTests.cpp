@@ -1,15 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/testing/DragAndDrop.h"
 #include "platform/testing/LabelFit.h"
+#include "platform/testing/ModalWindows.h"
 #include "ui/CommandLine.h"
 #include "ui/GameTranslation.h"
+#include "ui/HelpUnit.h"
 #include "ui/StartFormLayout.h"
 #include "ui/tests/TwoByTwoGame.h"
 
 #include <QAccessibleInterface>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <string>
@@ -29,6 +36,7 @@ public:
     }
 
     bool Found() const { return m_catalogue != nullptr; }
+    QTranslator const* Catalogue() const { return m_catalogue.get(); }
 
 private:
     std::unique_ptr<QTranslator> m_catalogue;
@@ -52,6 +60,11 @@ struct LocaleTexts {
     std::string SelectedCell;
     std::string TooManyPictures;
     std::string HelpHint;
+    std::string HelpTitle;
+    std::string HelpFirstLine;
+    // The toolkit's own texts: the file dialog's title and a Cancel button.
+    std::string ToolkitOpen;
+    std::string ToolkitCancel;
 };
 
 // The game's texts as written: the language of C, Russian and any locale
@@ -61,7 +74,7 @@ LocaleTexts AsWritten(std::string locale)
     return { std::move(locale), "Нажми сюда", "Размер картинки:", "Старт", "Размер фрагмента:", "Фрагментов:",
         "Игровое поле", "Осталось: 2", "Осталось: 0", "Картинка собрана!", "1, 1 из 2, 2", "2, 1 на месте",
         "1, 1 выбрана, из 2, 2", "Only one picture can be opened, but 2 were named.",
-        "Try 'morvane --help' for more information." };
+        "Try 'morvane --help' for more information.", "Morvane: справка", "КАК ИГРАТЬ", "Открыть", "Отмена" };
 }
 
 std::vector<LocaleTexts> const Locales {
@@ -70,7 +83,8 @@ std::vector<LocaleTexts> const Locales {
     AsWritten("ru_RU.UTF-8"),
     { "en_US.UTF-8", "Click here", "Picture size:", "Start", "Tile size:", "Tiles:", "Game board", "Remaining: 2",
         "Remaining: 0", "The picture is complete!", "1, 1 from 2, 2", "2, 1 in place", "1, 1 selected, from 2, 2",
-        "Only one picture can be opened, but 2 were named.", "Try 'morvane --help' for more information." },
+        "Only one picture can be opened, but 2 were named.", "Try 'morvane --help' for more information.",
+        "Morvane: help", "HOW TO PLAY", "Open", "Cancel" },
     // A language without a catalogue.
     AsWritten("de_DE.UTF-8"),
 };
@@ -160,6 +174,42 @@ TEST_P(GameInLocale, theCommandLineAnswersInTheLocalesLanguage)
     EXPECT_EQ(CommandLine::HelpText(catalogue.get()), CommandLine::HelpText());
 }
 
+TEST_P(GameInLocale, theHelpWindowSpeaksTheLocalesLanguageThroughout)
+{
+    LocaleTexts const& expected = GetParam();
+    THelpForm const help;
+    QString const text = QString::fromStdString(help.HelpMemo->Text());
+
+    EXPECT_EQ(help.Caption(), expected.HelpTitle);
+    EXPECT_EQ(text.section('\n', 0, 0).toStdString(), expected.HelpFirstLine);
+    bool const english = expected.Locale.starts_with("en");
+    bool const cyrillic = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
+    EXPECT_EQ(cyrillic, !english) << "every paragraph translated";
+}
+
+TEST_P(GameInLocale, theToolkitsFileDialogSpeaksTheGamesLanguageAndKeepsItsFilter)
+{
+    LocaleTexts const& expected = GetParam();
+    // As start-up does once the game's catalogue is installed.
+    m_application->SetToolkitLanguage(GameLanguage(Catalogue()));
+    QString title;
+    QStringList filters;
+    QString cancel;
+    ModalWindowAnswer const answer([&](QWidget& window) {
+        auto& dialog = dynamic_cast<QFileDialog&>(window);
+        title = dialog.windowTitle();
+        filters = dialog.nameFilters();
+        cancel = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->text();
+        dialog.reject();
+    });
+
+    EXPECT_FALSE(StartForm->PictureOpenDlg.Execute());
+
+    EXPECT_EQ(title.toStdString(), expected.ToolkitOpen);
+    EXPECT_EQ(cancel.toStdString(), expected.ToolkitCancel);
+    EXPECT_EQ(filters, (QStringList { "Jpeg (*.jpg)", "bmp (*.bmp)" }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, GameInLocale, testing::ValuesIn(Locales), LocaleName);
 
 // A catalogue in the making: one text translated, one left empty, one drafted
@@ -178,6 +228,52 @@ TEST_F(StartWindowWithPartialCatalogue, showsWhatIsFinishedAndTheWrittenTextForT
     EXPECT_EQ(StartForm->Label3->Caption(), "Размер фрагмента:") << "a draft";
     EXPECT_EQ(StartForm->StartBtn->Caption(), "Старт") << "missing";
 }
+
+// Why the start window refuses a drop, in one locale.
+struct DropRefusals {
+    std::string Locale;
+    std::string SeveralFiles;
+    std::string NoLocalFile;
+};
+
+void PrintTo(DropRefusals const& refusals, std::ostream* out) { *out << refusals.Locale; }
+
+class RefusedDropInLocale : public testing::Test,
+                            public testing::WithParamInterface<DropRefusals>,
+                            public InstalledCatalogue {
+protected:
+    RefusedDropInLocale()
+        : InstalledCatalogue(GetParam().Locale, BuildCatalogues)
+    {
+    }
+
+    TestApplication m_application { StartForm, GameForm };
+};
+
+TEST_P(RefusedDropInLocale, saysWhyInTheLocalesLanguage)
+{
+    StartForm->show();
+    QPoint const pictureArea = StartForm->Panel1->geometry().center();
+
+    ASSERT_TRUE(DragAndDrop(*StartForm, pictureArea,
+        { QUrl::fromLocalFile("/pictures/sea.jpg"), QUrl::fromLocalFile("/pictures/lake.jpg") }));
+    ASSERT_TRUE(DragAndDrop(*StartForm, pictureArea, { QUrl("https://example.org/sea.jpg") }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_application.Boxes.size() == 2; }));
+
+    EXPECT_EQ(m_application.Boxes,
+        (std::vector<ShownBox> { { TMessageBoxIcon::Error, GetParam().SeveralFiles + "." },
+            { TMessageBoxIcon::Error, GetParam().NoLocalFile + "." } }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, RefusedDropInLocale,
+    testing::Values(
+        DropRefusals { "C.UTF-8", "Сюда можно перетащить только одну картинку",
+            "Сюда можно перетащить только файл картинки с этого компьютера" },
+        DropRefusals { "en_US.UTF-8", "Only one picture can be dropped here",
+            "Only a picture file on this computer can be dropped here" }),
+    [](testing::TestParamInfo<DropRefusals> const& refusals) {
+        return std::string(refusals.param.Locale.starts_with("en") ? "English" : "Russian");
+    });
 
 TEST(GameTranslation, isFoundForALanguageWithACatalogueOnly)
 {

@@ -437,3 +437,68 @@ TEST_F(GridTest, eachRepaintDrawsEveryCellIntoItsOwnSquare)
     m_grid.Invalidate();
     EXPECT_TRUE(QTest::qWaitFor([&] { return drawn.size() == static_cast<std::size_t>(Cols * Rows); }));
 }
+
+TEST_F(GridTest, marksTheKeyboardsPlaceFromAMovingKeyUntilALeftPress)
+{
+    StartAt({ 0, 0 });
+    Reports marked;
+    bool painted = false;
+    m_grid.OnDrawCell = [&](TDrawGrid&, int32_t col, int32_t row, TRect, TGridDrawState state) {
+        painted = true;
+        if (state.KeyboardPlace)
+            marked.push_back({ col, row });
+    };
+    // The cells marked by the repaint the grid asks for itself: the owner
+    // repaints nothing here, as it need not when a move chooses nothing.
+    auto const markedAtNextRepaint = [&] {
+        marked.clear();
+        painted = false;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return painted; })) << "no repaint";
+        return marked;
+    };
+    auto const markedNow = [&] {
+        marked.clear();
+        m_grid.grab();
+        return marked;
+    };
+    ASSERT_TRUE(m_grid.hasFocus());
+    EXPECT_EQ(markedNow(), Reports {}) << "before any key";
+
+    Key(m_grid, Qt::Key_Right);
+    EXPECT_EQ(markedAtNextRepaint(), (Reports { { 1, 0 } }));
+    Key(m_grid, Qt::Key_Down);
+    EXPECT_EQ(markedAtNextRepaint(), (Reports { { 1, 1 } })) << "it follows the current cell";
+    Wheel(m_grid, -120);
+    EXPECT_EQ(markedAtNextRepaint(), (Reports { { 1, 2 } })) << "the wheel leaves it shown";
+
+    ClickAt(m_grid, Inside(3, 3));
+    EXPECT_EQ(markedAtNextRepaint(), Reports {});
+    Wheel(m_grid, 120);
+    EXPECT_EQ(markedNow(), Reports {}) << "the wheel does not show it";
+
+    StartAt({ 0, 0 });
+    Key(m_grid, Qt::Key_Left);
+    EXPECT_EQ(markedAtNextRepaint(), (Reports { { 0, 0 } })) << "a key at the edge shows where the keyboard is";
+}
+
+// A window closed and opened again (a new game) starts without the mark.
+TEST_F(GridBesideAnotherControl, forgetsTheKeyboardsPlaceWhenHidden)
+{
+    bool marked = false;
+    m_grid->OnDrawCell = [&](TDrawGrid&, int32_t, int32_t, TRect, TGridDrawState state) { marked |= state.KeyboardPlace; };
+    m_grid->setMinimumSize(Cols * CellSize, Rows * CellSize);
+    m_window.layout()->activate();
+    m_grid->setFocus();
+    QTest::keyClick(m_grid, Qt::Key_Left);
+    m_grid->grab();
+    ASSERT_TRUE(marked);
+
+    m_grid->hide();
+    m_grid->show();
+    m_grid->setFocus();
+    ASSERT_TRUE(m_grid->hasFocus());
+    marked = false;
+    m_grid->grab();
+
+    EXPECT_FALSE(marked);
+}
