@@ -2,7 +2,6 @@
 #include "e2e/gnome/GnomeDesktop.h"
 
 #include "e2e/EndToEndFailure.h"
-#include "e2e/SessionAccount.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -68,16 +67,13 @@ GnomeDesktop::GnomeDesktop(GnomePrograms const& programs, QSize screen, std::fil
 
 std::filesystem::path GnomeDesktop::Reachable(std::filesystem::path const& tree)
 {
-    if (!m_session->User())
-        return tree;
-    return ReachableCopy(tree, m_session->Folder());
+    return m_session->Folder().Reachable(tree);
 }
 
 std::unique_ptr<ChildProcess> GnomeDesktop::Launch(std::string const& program, std::vector<std::string> const& arguments,
     QProcessEnvironment environment, std::string const& logPath)
 {
-    return std::make_unique<ChildProcess>(program, arguments, m_session->ProgramEnvironment(std::move(environment)),
-        logPath, ChildProcess::Output::ToLog, m_session->User());
+    return m_session->Folder().Launch(program, arguments, m_session->ProgramEnvironment(std::move(environment)), logPath);
 }
 
 std::string GnomeDesktop::EntryClass(DesktopEntry const& entry) const
@@ -105,7 +101,7 @@ std::vector<TopWindow> GnomeDesktop::WindowsOf(pid_t pid)
 
 QImage GnomeDesktop::Grab(QRect area)
 {
-    std::filesystem::path const file = m_session->Folder() / "grab.png";
+    std::filesystem::path const file = m_session->Folder().Path() / "grab.png";
     std::filesystem::remove(file);
     m_shell->Screenshot(area, file);
     QImage const image(QString::fromStdString(file.string()));

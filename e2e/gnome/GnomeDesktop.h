@@ -21,7 +21,7 @@ public:
     // Starts the session with a screen of `screen` pixels; logs go to `outputDir`.
     GnomeDesktop(GnomePrograms const& programs, QSize screen, std::filesystem::path const& outputDir);
 
-    std::filesystem::path PlayerFolder() const override { return m_session->Home(); }
+    std::filesystem::path PlayerFolder() const override { return m_session->Folder().Home(); }
     std::filesystem::path Reachable(std::filesystem::path const& tree) override;
     std::unique_ptr<ChildProcess> Launch(std::string const& program, std::vector<std::string> const& arguments,
         QProcessEnvironment environment, std::string const& logPath) override;

@@ -2,7 +2,6 @@
 #include "e2e/gnome/GnomeSession.h"
 
 #include "e2e/EndToEndFailure.h"
-#include "e2e/SessionAccount.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -12,7 +11,6 @@
 #include <fstream>
 #include <thread>
 
-#include <unistd.h>
 
 namespace {
 
@@ -22,10 +20,6 @@ using namespace std::chrono_literals;
 // busy with a build.
 constexpr auto StartPatience = 60s;
 
-std::vector<std::string> const Inherited { "DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
-    "DBUS_SYSTEM_BUS_ADDRESS", "XDG_RUNTIME_DIR", "XAUTHORITY", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "HOME",
-    "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME" };
-
 QString Text(std::filesystem::path const& path)
 {
     return QString::fromStdString(path.string());
@@ -34,32 +28,21 @@ QString Text(std::filesystem::path const& path)
 }
 
 GnomeSession::GnomeSession(GnomePrograms const& programs, QSize screen, std::filesystem::path const& outputDir)
-    : m_user(SessionAccount("the GNOME session"))
+    : m_folder("morvane-gnome", "the GNOME session")
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "morvane-gnome-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw EndToEndFailure("cannot make the session's folder in " + pattern);
-    m_folder = pattern;
-    std::filesystem::create_directory(Runtime());
-    std::filesystem::permissions(Runtime(), std::filesystem::perms::owner_all);
-    std::filesystem::create_directory(Home());
-    for (std::filesystem::path const& path : { m_folder, Runtime(), Home() })
-        Own(path, m_user);
-
     m_systemBus = StartBus(programs.BusDaemon, "system-bus", outputDir);
     m_sessionBus = StartBus(programs.BusDaemon, "session-bus", outputDir);
     WaitFor("its buses", [&] {
-        return std::filesystem::exists(Runtime() / "system-bus") && std::filesystem::exists(Runtime() / "session-bus");
+        return std::filesystem::exists(m_folder.Runtime() / "system-bus")
+            && std::filesystem::exists(m_folder.Runtime() / "session-bus");
     });
-    QProcessEnvironment const environment = ProgramEnvironment(EnvironmentWith(Inherited));
-    m_pipeWire = std::make_unique<ChildProcess>(programs.PipeWire, std::vector<std::string> {}, environment,
-        (outputDir / "pipewire.log").string(), ChildProcess::Output::ToLog, m_user);
-    QProcessEnvironment shellEnvironment = environment;
-    shellEnvironment.remove("WAYLAND_DISPLAY");
+    QProcessEnvironment const shellEnvironment = SessionEnvironment(m_folder.CompositorEnvironment());
+    m_pipeWire = std::make_unique<ChildProcess>(programs.PipeWire, std::vector<std::string> {}, shellEnvironment,
+        (outputDir / "pipewire.log").string(), ChildProcess::Output::ToLog, m_folder.User());
     m_shell = std::make_unique<ChildProcess>(programs.Shell,
         std::vector<std::string> { "--headless", "--wayland", "--no-x11", "--unsafe-mode", "--virtual-monitor",
             std::to_string(screen.width()) + "x" + std::to_string(screen.height()) },
-        shellEnvironment, (outputDir / "gnome-shell.log").string(), ChildProcess::Output::ToLog, m_user);
+        shellEnvironment, (outputDir / "gnome-shell.log").string(), ChildProcess::Output::ToLog, m_folder.User());
 
     QDBusConnection bus = QDBusConnection::connectToBus(QString::fromStdString(SessionBus()), "morvane-session-start");
     WaitFor("the shell's name on the session bus", [&] {
@@ -89,29 +72,23 @@ GnomeSession::~GnomeSession()
     m_pipeWire.reset();
     m_sessionBus.reset();
     m_systemBus.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
 }
 
 std::string GnomeSession::SessionBus() const
 {
-    return "unix:path=" + (Runtime() / "session-bus").string();
+    return "unix:path=" + (m_folder.Runtime() / "session-bus").string();
 }
 
 QProcessEnvironment GnomeSession::ProgramEnvironment(QProcessEnvironment environment) const
 {
-    environment.remove("DISPLAY");
-    environment.insert("XDG_RUNTIME_DIR", Text(Runtime()));
-    environment.insert("WAYLAND_DISPLAY", "wayland-0");
-    environment.insert("XDG_SESSION_TYPE", "wayland");
+    return SessionEnvironment(m_folder.ProgramEnvironment(std::move(environment), (m_folder.Runtime() / "wayland-0").string()));
+}
+
+QProcessEnvironment GnomeSession::SessionEnvironment(QProcessEnvironment environment) const
+{
     environment.insert("XDG_CURRENT_DESKTOP", "GNOME");
-    environment.insert("HOME", Text(Home()));
-    environment.insert("XDG_CONFIG_HOME", Text(Home() / ".config"));
-    environment.insert("XDG_CACHE_HOME", Text(Home() / ".cache"));
-    environment.insert("XDG_DATA_HOME", Text(Home() / ".local/share"));
-    environment.insert("XDG_STATE_HOME", Text(Home() / ".local/state"));
     environment.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(SessionBus()));
-    environment.insert("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + Text(Runtime() / "system-bus"));
+    environment.insert("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + Text(m_folder.Runtime() / "system-bus"));
     return environment;
 }
 
@@ -120,14 +97,14 @@ std::unique_ptr<ChildProcess> GnomeSession::StartBus(std::string const& program,
 {
     // A bus of the session's alone: no services started on demand, and the
     // test's own account let in beside the session's.
-    std::filesystem::path const configuration = m_folder / (name + ".conf");
+    std::filesystem::path const configuration = m_folder.Path() / (name + ".conf");
     {
         std::ofstream file(configuration);
         file << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
              << " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
              << "<busconfig>\n"
              << "  <type>session</type>\n"
-             << "  <listen>unix:path=" << (Runtime() / name).string() << "</listen>\n"
+             << "  <listen>unix:path=" << (m_folder.Runtime() / name).string() << "</listen>\n"
              << "  <auth>EXTERNAL</auth>\n"
              << "  <policy context=\"default\">\n"
              << "    <allow user=\"*\"/>\n"
@@ -137,13 +114,13 @@ std::unique_ptr<ChildProcess> GnomeSession::StartBus(std::string const& program,
              << "  </policy>\n"
              << "</busconfig>\n";
         if (!file)
-            throw EndToEndFailure("cannot write the bus's configuration in " + m_folder.string());
+            throw EndToEndFailure("cannot write the bus's configuration in " + m_folder.Path().string());
     }
-    Own(configuration, m_user);
+    m_folder.Own(configuration);
     return std::make_unique<ChildProcess>(program,
         std::vector<std::string> { "--nofork", "--nosyslog", "--config-file=" + configuration.string() },
-        ProgramEnvironment(EnvironmentWith(Inherited)), (outputDir / (name + ".log")).string(), ChildProcess::Output::ToLog,
-        m_user);
+        SessionEnvironment(m_folder.CompositorEnvironment()), (outputDir / (name + ".log")).string(),
+        ChildProcess::Output::ToLog, m_folder.User());
 }
 
 void GnomeSession::WaitFor(char const* what, std::function<bool()> const& ready)

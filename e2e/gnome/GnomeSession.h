@@ -2,6 +2,7 @@
 #pragma once
 
 #include "e2e/ChildProcess.h"
+#include "e2e/SessionFolder.h"
 
 #include <QProcessEnvironment>
 #include <QSize>
@@ -9,7 +10,6 @@
 #include <filesystem>
 #include <memory>
 #include <functional>
-#include <optional>
 #include <string>
 
 // The programs a GNOME session of the test's own is made with.
@@ -25,12 +25,8 @@ struct GnomePrograms {
 // session bus and a stand-in for the system bus of its own (without one the
 // shell ends at start), and PipeWire. The shell runs in its unsafe mode, in
 // which it answers org.gnome.Shell.Eval, the test's way to read what it
-// knows of the windows. Nothing in it is shared with the machine's own
-// sessions: its runtime folder, sockets and home are a folder of its own.
-//
-// As with sway, a test run by root runs the session, and the programs of
-// the session, as the account "nobody", which owns the session's folder;
-// both buses let the test's own account in.
+// knows of the windows. Its folder and account are a SessionFolder's; both
+// buses let the test's own account in beside the session's.
 //
 // It is ready once constructed, with the overview left; everything it
 // started ends, the shell forced if it will not, and its folder goes, when
@@ -43,9 +39,7 @@ public:
     GnomeSession(GnomeSession const&) = delete;
     GnomeSession& operator=(GnomeSession const&) = delete;
 
-    std::optional<Account> const& User() const { return m_user; }
-    std::filesystem::path const& Folder() const { return m_folder; }
-    std::filesystem::path Home() const { return m_folder / "home"; }
+    SessionFolder const& Folder() const { return m_folder; }
     // The session bus's address, for the test's own connection.
     std::string SessionBus() const;
     // What a program of the session runs with, on top of `environment`: the
@@ -54,14 +48,14 @@ public:
     QProcessEnvironment ProgramEnvironment(QProcessEnvironment environment) const;
 
 private:
-    std::filesystem::path Runtime() const { return m_folder / "run"; }
+    // `environment` with the session's desktop name and both its buses.
+    QProcessEnvironment SessionEnvironment(QProcessEnvironment environment) const;
     std::unique_ptr<ChildProcess> StartBus(std::string const& program, std::string const& name,
         std::filesystem::path const& outputDir);
     // Waits until `ready` holds; throws, naming `what`, when the shell ends or 60 s pass first.
     void WaitFor(char const* what, std::function<bool()> const& ready);
 
-    std::optional<Account> m_user;
-    std::filesystem::path m_folder;
+    SessionFolder m_folder;
     // Declared in the order they start; destroyed the other way round.
     std::unique_ptr<ChildProcess> m_systemBus;
     std::unique_ptr<ChildProcess> m_sessionBus;
