@@ -75,4 +75,8 @@ public:
     // Gives `window` the keyboard focus, as a person does by bringing it to the front.
     virtual void Focus(TopWindow const& window) = 0;
     virtual bool HasFocus(TopWindow const& window) = 0;
+    // Minimises `window` as its frame's minimise button does, and says so;
+    // false, doing nothing, where the desktop minimises no window (sway, or
+    // an X screen without a window manager).
+    virtual bool Minimise(TopWindow const&) { return false; }
 };

@@ -117,6 +117,10 @@ std::span<EndToEndGame::Step const> EndToEndGame::Steps()
         { "see the game window as a dialog over the start window", &EndToEndGame::SeeGameWindowAsDialog },
         { "read the dealt board from the screen", &EndToEndGame::ReadDealtBoard },
         { "click the start window: it takes no input while the game window is open", &EndToEndGame::ClickBlockedStartWindow },
+        { "click the start window: the game window keeps the keyboard, and Right swaps from its current cell",
+            &EndToEndGame::KeepKeyboardWithGameWindow },
+        { "minimise the game window: a click on the start window brings it back, restored, raised and active",
+            &EndToEndGame::BringMinimisedGameWindowBack },
         { "swap cells until the completion message comes", &EndToEndGame::SwapUntilCompletionMessage },
         { "confirm the completion message", &EndToEndGame::ConfirmCompletionMessage },
         { "see the assembled picture", &EndToEndGame::SeeAssembledPicture },
@@ -347,7 +351,7 @@ void EndToEndGame::ReadDealtBoard()
 
 void EndToEndGame::ClickBlockedStartWindow()
 {
-    m_desktop->Click(Now(m_startWindow).Geometry.topLeft() + PictureArea.center());
+    m_desktop->Click(StartWindowPointBesideGameWindow());
     // The game takes its clicks in order, so once a choice on the board shows,
     // a file dialog opened by the click before it would be listed.
     std::uint64_t const start = m_startWindow.Id;
@@ -361,6 +365,73 @@ void EndToEndGame::ClickBlockedStartWindow()
             throw EndToEndFailure("the start window took a click while the game window was open: " + Describe(windows));
     };
     m_remaining = SwapFirstHome(WaitForBoard(m_dealt, std::nullopt, onlyTheTwo), m_dealt, onlyTheTwo);
+}
+
+void EndToEndGame::KeepKeyboardWithGameWindow()
+{
+    // Right from the selected cell onto a misplaced one swaps the two, which
+    // the board shows whatever tiles they hold.
+    BoardView const board = WaitForBoard(m_remaining, std::nullopt);
+    auto const misplaced = [&](Cell cell) { return board.At(cell).Home != cell; };
+    std::optional<Cell> left;
+    for (int row = 0; row < BoardRows && !left; ++row) {
+        for (int col = 0; col + 1 < BoardCols && !left; ++col) {
+            if (misplaced({ col, row }) && misplaced({ col + 1, row }))
+                left = Cell { col, row };
+        }
+    }
+    if (!left)
+        throw EndToEndFailure("no two misplaced cells lie side by side to swap with Right");
+    Cell const right { left->Col + 1, left->Row };
+    ClickCell(*left);
+    WaitForBoard(m_remaining, left);
+
+    m_desktop->Click(StartWindowPointBesideGameWindow());
+    WaitFor("the game window to have the keyboard after the click on the start window", [&](std::string& seen) {
+        bool const game = m_desktop->HasFocus(m_gameWindow);
+        seen = game ? "" : m_desktop->HasFocus(m_startWindow) ? "the start window has it" : "neither window has it";
+        return game ? std::optional(true) : std::nullopt;
+    });
+    m_desktop->Key("Right");
+    m_remaining -= (board.At(right).Home == *left ? 1 : 0) + (board.At(*left).Home == right ? 1 : 0);
+    BoardView const swapped = WaitForBoard(m_remaining, std::nullopt);
+    if (swapped.At(*left).Home != board.At(right).Home || swapped.At(right).Home != board.At(*left).Home)
+        throw EndToEndFailure("Right swapped other cells than " + CellText(*left) + " and " + CellText(right));
+    if (m_remaining > 0)
+        WaitForRemaining(m_remaining);
+}
+
+void EndToEndGame::BringMinimisedGameWindowBack()
+{
+    if (!m_desktop->Minimise(Now(m_gameWindow)))
+        return;
+    // No wait for the window to go: a program may bring it back at once.
+    m_desktop->Click(StartWindowPointBesideGameWindow());
+    WaitFor("the game window back above the start window, with the keyboard", [&](std::string& seen) -> std::optional<bool> {
+        std::vector<TopWindow> const windows = ProgramWindows();
+        auto const place = [&](TopWindow const& window) {
+            return std::find_if(windows.begin(), windows.end(), [&](TopWindow const& shown) { return shown.Id == window.Id; });
+        };
+        bool const shown = place(m_gameWindow) != windows.end();
+        bool const raised = shown && place(m_gameWindow) > place(m_startWindow);
+        bool const active = m_desktop->HasFocus(m_gameWindow);
+        seen = Describe(windows) + (shown ? "" : "; the game window minimised") + (raised || !shown ? "" : "; it is below")
+            + (active ? "" : "; the game window has no keyboard");
+        return raised && active ? std::optional(true) : std::nullopt;
+    });
+    WaitForBoard(m_remaining, std::nullopt);
+}
+
+QPoint EndToEndGame::StartWindowPointBesideGameWindow()
+{
+    // The compositor may put the game window over the start window's middle,
+    // with its frame around it; the picture area's top left corner stays clear.
+    constexpr int FrameReach = 40;
+    QPoint const point = Now(m_startWindow).Geometry.topLeft() + PictureArea.topLeft() + QPoint(8, 8);
+    std::optional<TopWindow> const game = GameWindow();
+    if (game && game->Geometry.adjusted(-FrameReach, -FrameReach, FrameReach, FrameReach).contains(point))
+        throw EndToEndFailure("the game window covers the start window's picture area: " + Describe(ProgramWindows()));
+    return point;
 }
 
 void EndToEndGame::SwapUntilCompletionMessage()

@@ -65,6 +65,8 @@ private:
     void SeeGameWindowAsDialog();
     void ReadDealtBoard();
     void ClickBlockedStartWindow();
+    void KeepKeyboardWithGameWindow();
+    void BringMinimisedGameWindowBack();
     void SwapUntilCompletionMessage();
     void ConfirmCompletionMessage();
     void SeeAssembledPicture();
@@ -103,6 +105,8 @@ private:
     // cell holding it first, then that cell. Returns the new count.
     int SwapFirstHome(BoardView const& board, int remaining, std::function<void()> const& check = {});
     void ClickCell(Cell cell);
+    // A point of the start window where a click reaches it, not the game window.
+    QPoint StartWindowPointBesideGameWindow();
     void SaveScreen(std::string const& name, QRect area);
 
     EndToEndSetting m_setting;

@@ -7,12 +7,16 @@
 //        x11 XVFB XDOTOOL          an X screen of its own, no window manager; the
 //                                  windows are closed with Ctrl+W and Ctrl+Q
 //        wayland SWAY GRIM SCALE   sway's headless output at SCALE device pixels a logical one
+//        gnome GNOME-SHELL DBUS-DAEMON PIPEWIRE   GNOME Shell's headless virtual monitor
+//        kwin KWIN DBUS-DAEMON     KWin's virtual output, with a session bus of its own
 //
 // The program runs under LOCALE; its game window's title is REMAINING-PREFIX
 // and the count of misplaced tiles.
 
 #include "e2e/EndToEndGame.h"
 #include "e2e/PlaySteps.h"
+#include "e2e/gnome/GnomeDesktop.h"
+#include "e2e/kwin/KWinDesktop.h"
 #include "e2e/wayland/WaylandDesktop.h"
 #include "e2e/x11/XDesktop.h"
 #include "testing/PrivateHome.h"
@@ -28,8 +32,10 @@ int Usage(char const* program)
 {
     std::fprintf(stderr,
         "usage: %s INSTALLED-TREE APP-ID OUTPUT-DIR LOCALE REMAINING-PREFIX x11 XVFB XDOTOOL\n"
-        "       %s INSTALLED-TREE APP-ID OUTPUT-DIR LOCALE REMAINING-PREFIX wayland SWAY GRIM SCALE\n",
-        program, program);
+        "       %s INSTALLED-TREE APP-ID OUTPUT-DIR LOCALE REMAINING-PREFIX wayland SWAY GRIM SCALE\n"
+        "       %s INSTALLED-TREE APP-ID OUTPUT-DIR LOCALE REMAINING-PREFIX gnome GNOME-SHELL DBUS-DAEMON PIPEWIRE\n"
+        "       %s INSTALLED-TREE APP-ID OUTPUT-DIR LOCALE REMAINING-PREFIX kwin KWIN DBUS-DAEMON\n",
+        program, program, program, program);
     return 2;
 }
 
@@ -52,6 +58,14 @@ int main(int argc, char** argv)
     } else if (desktop == "wayland" && argc == 10) {
         start = [output, programs = WaylandPrograms { argv[7], argv[8] }, scale = std::stoi(argv[9])](QSize screen) {
             return std::make_unique<WaylandDesktop>(programs, screen, scale, output);
+        };
+    } else if (desktop == "gnome" && argc == 10) {
+        start = [output, programs = GnomePrograms { argv[7], argv[8], argv[9] }](QSize screen) {
+            return std::make_unique<GnomeDesktop>(programs, screen, output);
+        };
+    } else if (desktop == "kwin" && argc == 9) {
+        start = [output, programs = KWinPrograms { argv[7], argv[8] }](QSize screen) {
+            return std::make_unique<KWinDesktop>(programs, screen, output);
         };
     } else {
         return Usage(argv[0]);

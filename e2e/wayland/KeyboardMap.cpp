@@ -5,9 +5,12 @@
 
 #include <xkbcommon/xkbcommon.h>
 
+#include <linux/input-event-codes.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -77,6 +80,17 @@ KeyStroke KeyboardMap::ForKeysym(std::uint32_t keysym, std::string const& name) 
         }
     }
     throw EndToEndFailure("the US keyboard has no key for \"" + name + "\"");
+}
+
+std::vector<KeyCode> KeyboardMap::ModifierKeys(std::uint32_t modifiers) const
+{
+    std::vector<KeyCode> keys;
+    for (auto const& [name, key] : { std::pair { XKB_MOD_NAME_CTRL, KEY_LEFTCTRL }, std::pair { XKB_MOD_NAME_ALT, KEY_LEFTALT },
+             std::pair { XKB_MOD_NAME_SHIFT, KEY_LEFTSHIFT } }) {
+        if ((modifiers & Modifier(name)) != 0)
+            keys.push_back(key);
+    }
+    return keys;
 }
 
 std::uint32_t KeyboardMap::Modifier(char const* name) const

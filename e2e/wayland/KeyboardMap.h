@@ -37,6 +37,10 @@ public:
     KeyStroke Chord(std::string const& keys) const;
     // What types `character`: its key, with Shift where it needs it.
     KeyStroke ForCharacter(char character) const;
+    // The keys that hold `modifiers` (a mask as in KeyStroke), the left-hand
+    // Ctrl, Alt and Shift, for a compositor that works the modifiers out
+    // from the keys pressed.
+    std::vector<KeyCode> ModifierKeys(std::uint32_t modifiers) const;
 
 private:
     // The key giving `keysym`, with Shift when it is on the shifted level.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "e2e/ChildProcess.h"
+#include "e2e/SessionFolder.h"
 #include "e2e/wayland/SwayIpc.h"
 
 #include <QProcessEnvironment>
@@ -9,19 +10,14 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 // A Wayland session of the test's own: the sway compositor on its headless
 // backend, drawing in software, with one output of `screen` logical pixels at
 // `scale` device pixels to the logical one, and no XWayland, so only native
-// Wayland programs show. Nothing in it is shared with the machine's own
-// sessions: its runtime folder, sockets and home are a folder of its own.
-//
-// sway refuses to run as root, and CI runs the tests as root: a test run by
-// root runs the session, and the programs of the session, as the
-// unprivileged account "nobody", which owns the session's folder. Anyone else
-// runs them as themselves.
+// Wayland programs show. Its runtime folder, sockets and home are a folder of
+// its own (SessionFolder); sway refuses to run as root, and a test run by
+// root runs it as the folder's account.
 //
 // It is ready once constructed, and everything it started ends, and its
 // folder goes, when it is destroyed.
@@ -33,11 +29,8 @@ public:
     SwaySession(SwaySession const&) = delete;
     SwaySession& operator=(SwaySession const&) = delete;
 
-    // The account the session's programs run as; nothing for the test's own.
-    std::optional<Account> const& User() const { return m_user; }
-    // The session's folder, which its account owns.
-    std::filesystem::path const& Folder() const { return m_folder; }
-    std::filesystem::path Home() const { return m_folder / "home"; }
+    // The session's folder and the account its programs run as.
+    SessionFolder const& Folder() const { return m_folder; }
     // The Wayland socket, by its full path.
     std::string const& WaylandSocket() const { return m_waylandSocket; }
     // What a program of the session runs with, on top of `environment`: the
@@ -47,13 +40,14 @@ public:
     SwayIpc& Ipc() { return *m_ipc; }
 
 private:
-    std::filesystem::path Runtime() const { return m_folder / "run"; }
+    // No session bus: without an address the bus library would start one of
+    // its own (dbus-launch), which outlives the test.
+    QString NoSessionBus() const;
     void WriteConfiguration(QSize screen, int scale) const;
     // Waits for sway's two sockets; throws when sway ends or 15 s pass first.
     void WaitForSockets();
 
-    std::optional<Account> m_user;
-    std::filesystem::path m_folder;
+    SessionFolder m_folder;
     std::string m_waylandSocket;
     std::string m_ipcSocket;
     // Declared in the order they start; destroyed the other way round.

@@ -47,41 +47,18 @@ WaylandDesktop::WaylandDesktop(WaylandPrograms programs, QSize screen, int scale
 
 std::filesystem::path WaylandDesktop::Reachable(std::filesystem::path const& tree)
 {
-    if (!m_session->User())
-        return tree;
-    // The account may not reach into the test's folders (a clone under
-    // root's home); it reaches the session's own.
-    std::filesystem::path const copy = m_session->Folder() / "installed";
-    if (!std::filesystem::exists(copy))
-        std::filesystem::copy(tree, copy, std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
-    return copy;
+    return m_session->Folder().Reachable(tree);
 }
 
 std::unique_ptr<ChildProcess> WaylandDesktop::Launch(std::string const& program, std::vector<std::string> const& arguments,
     QProcessEnvironment environment, std::string const& logPath)
 {
-    if (m_session->User() && environment.contains("LSAN_OPTIONS"))
-        environment.insert("LSAN_OPTIONS", ReachableSuppressions(environment.value("LSAN_OPTIONS")));
-    return std::make_unique<ChildProcess>(program, arguments, m_session->ProgramEnvironment(std::move(environment)), logPath,
-        ChildProcess::Output::ToLog, m_session->User());
+    return m_session->Folder().Launch(program, arguments, m_session->ProgramEnvironment(std::move(environment)), logPath);
 }
 
 std::string WaylandDesktop::EntryClass(DesktopEntry const& entry) const
 {
     return entry.Name;
-}
-
-QString WaylandDesktop::ReachableSuppressions(QString const& options)
-{
-    QStringList items = options.split(':', Qt::SkipEmptyParts);
-    for (QString& item : items) {
-        if (!item.startsWith("suppressions="))
-            continue;
-        std::filesystem::path const copy = m_session->Folder() / "leak-suppressions";
-        std::filesystem::copy_file(item.mid(13).toStdString(), copy, std::filesystem::copy_options::overwrite_existing);
-        item = "suppressions=" + QString::fromStdString(copy.string());
-    }
-    return items.join(':');
 }
 
 QRect WaylandDesktop::Screen()

@@ -30,7 +30,7 @@ public:
     // logs go to `outputDir`. Throws EndToEndFailure when it will not start.
     WaylandDesktop(WaylandPrograms programs, QSize screen, int scale, std::filesystem::path const& outputDir);
 
-    std::filesystem::path PlayerFolder() const override { return m_session->Home(); }
+    std::filesystem::path PlayerFolder() const override { return m_session->Folder().Home(); }
     std::filesystem::path Reachable(std::filesystem::path const& tree) override;
     std::unique_ptr<ChildProcess> Launch(std::string const& program, std::vector<std::string> const& arguments,
         QProcessEnvironment environment, std::string const& logPath) override;
@@ -56,10 +56,6 @@ private:
     // Waits until the seat lists a pointer and a keyboard, so that a program
     // started afterwards finds both.
     void WaitForInputDevices();
-    // The leak checker's `options` (LSAN_OPTIONS) with its suppressions
-    // file copied where the session's account reads it: a sanitizer build's
-    // program reads the file itself as it ends, and fails when it cannot.
-    QString ReachableSuppressions(QString const& options);
     // The window tree's node of container `id`; empty when it is gone.
     QJsonObject Node(std::uint64_t id);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "e2e/x11/XDesktop.h"
 
+#include "e2e/EndToEndFailure.h"
+
 XDesktop::XDesktop(XPrograms const& programs, QSize screen, std::filesystem::path const& outputDir)
     : m_outputDir(outputDir)
     , m_screen(std::make_unique<VirtualScreen>(programs.Xvfb, screen.width(), screen.height(), 24,

@@ -4,6 +4,8 @@
 #include "platform/widgets/ErrorBoxText.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -58,9 +60,24 @@ std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv)
     return application;
 }
 
+// How wide a box must be for its whole title to show in a frame the toolkit
+// draws itself (under a Wayland compositor that draws none): that frame
+// writes the title at 14 pixels, centred between the window's edges, and
+// clips it where its icon and its three buttons begin, so the title needs
+// the room of a row of three buttons on either side of it.
+int WidthForTitle(QString const& title)
+{
+    constexpr int FrameTitlePixels = 14;
+    constexpr int ThreeButtons = 96;
+    QFont font = QApplication::font();
+    font.setPixelSize(FrameTitlePixels);
+    return QFontMetrics(font).horizontalAdvance(title) + 2 * ThreeButtons;
+}
+
 // A message box placed as one without an owner is, centred on the screen, and
 // then handed to its owner just before it appears, so that the window manager
-// keeps the two together and gives the owner the focus back afterwards.
+// keeps the two together and gives the owner the focus back afterwards. It is
+// never narrower than its title needs.
 class OwnedMessageBox : public QMessageBox {
 public:
     OwnedMessageBox(QMessageBox::Icon icon, QString const& text, QWidget* owner)
@@ -68,6 +85,11 @@ public:
         , m_owner(owner)
     {
         setTextFormat(Qt::PlainText);
+        // The box takes the size its layout needs when it is shown; a row of
+        // the title's width makes the layout that wide.
+        if (auto* const grid = qobject_cast<QGridLayout*>(layout()))
+            grid->addItem(new QSpacerItem(WidthForTitle(windowTitle()), 0, QSizePolicy::Fixed), grid->rowCount(), 0,
+                1, grid->columnCount());
     }
 
 protected:

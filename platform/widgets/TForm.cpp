@@ -2,6 +2,7 @@
 #include "platform/widgets/TForm.h"
 
 #include "platform/widgets/TApplication.h"
+#include "platform/widgets/WaylandActivation.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -79,8 +80,10 @@ int ShiftInside(int start, int length, int low, int high)
 // While a window is shown modally, watches the window it blocks, and brings
 // the innermost modal window back whenever the blocked one is brought to the
 // front. A window manager may minimise a modal window alone, or stack it
-// below its owner; the blocked window takes no input, and without this the
-// player would have no way back to the window that does.
+// below its owner; a Wayland compositor is not told that the window is modal
+// at all, and gives the keyboard to the blocked window when it is clicked.
+// The blocked window takes no input, and without this the keys would go
+// nowhere and the player would have no way back to the window that does.
 class ModalWayBack : public QObject {
 public:
     explicit ModalWayBack(QWidget* blocked)
@@ -107,7 +110,7 @@ protected:
     }
 
 private:
-    static void BringBack()
+    void BringBack() const
     {
         QWidget* const modal = QApplication::activeModalWidget();
         if (!modal)
@@ -115,7 +118,13 @@ private:
         if (modal->isMinimized())
             modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
         modal->raise();
-        modal->activateWindow();
+        // A compositor lets the window that has the keyboard hand it on, and
+        // brings a minimised window back when it is activated so; the
+        // toolkit's own request would carry no token, and be refused.
+        if (QGuiApplication::platformName() != QLatin1String("wayland"))
+            modal->activateWindow();
+        else if (modal->windowHandle() && m_blocked->windowHandle())
+            ActivateOnWayland(*modal->windowHandle(), *m_blocked->windowHandle());
     }
 
     QPointer<QWidget> m_blocked;

@@ -5,6 +5,8 @@
 
 #include "platform/graphics/Exception.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -83,8 +85,10 @@ TEST_P(MessageBoxOnScreen, isTitledWithTheApplicationTitleAndHasOneOkButton)
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString text;
     qsizetype buttons = 0;
+    int width = 0;
     ModalWindowAnswer const answer([&](QWidget& window) {
         auto& box = dynamic_cast<QMessageBox&>(window);
+        width = box.width();
         title = box.windowTitle();
         icon = box.icon();
         text = box.text();
@@ -98,6 +102,13 @@ TEST_P(MessageBoxOnScreen, isTitledWithTheApplicationTitleAndHasOneOkButton)
     EXPECT_EQ(icon, GetParam().Icon);
     EXPECT_EQ(text, GetParam().Text);
     EXPECT_EQ(buttons, 1);
+    // A frame the toolkit draws itself (under GNOME) writes the title at 14
+    // pixels, centred, and clips it where its icon and its three buttons of
+    // 22 pixels and their gaps begin.
+    QFont frameFont = QApplication::font();
+    frameFont.setPixelSize(14);
+    EXPECT_GE(width, QFontMetrics(frameFont).horizontalAdvance(title) + 2 * (3 * 22 + 4 * 5))
+        << "the box is too narrow for its whole title in the toolkit's own frame";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MessageBoxOnScreen,
