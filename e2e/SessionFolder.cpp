@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <fstream>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -113,4 +115,29 @@ QString SessionFolder::ReachableSuppressions(QString const& options) const
         item = "suppressions=" + Text(copy);
     }
     return items.join(':');
+}
+
+std::filesystem::path SessionFolder::WriteBusConfiguration(std::string const& name) const
+{
+    std::filesystem::path const path = m_path / (name + ".conf");
+    {
+        std::ofstream configuration(path);
+        configuration << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                      << " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                      << "<busconfig>\n"
+                      << "  <type>session</type>\n"
+                      << "  <listen>unix:path=" << (Runtime() / name).string() << "</listen>\n"
+                      << "  <auth>EXTERNAL</auth>\n"
+                      << "  <policy context=\"default\">\n"
+                      << "    <allow user=\"*\"/>\n"
+                      << "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                      << "    <allow eavesdrop=\"true\"/>\n"
+                      << "    <allow own=\"*\"/>\n"
+                      << "  </policy>\n"
+                      << "</busconfig>\n";
+        if (!configuration)
+            throw EndToEndFailure("cannot write the configuration of the bus " + name + " in " + m_path.string());
+    }
+    Own(path);
+    return path;
 }

@@ -40,6 +40,12 @@ public:
     std::filesystem::path Home() const { return m_path / "home"; }
     // Hands `path`, made by the test, to the session's account.
     void Own(std::filesystem::path const& path) const;
+    // Writes, and hands to the session's account, the configuration of a
+    // private bus `name` listening at Runtime() / `name`: a bus of the
+    // session's alone, with no services started on demand, that the test
+    // reaches too when the session runs as another account (anyone may
+    // connect, send and own names). Returns the configuration's path.
+    std::filesystem::path WriteBusConfiguration(std::string const& name) const;
 
     // What the compositor runs with: the test run's environment without its
     // own display, bus and desktop settings, and the session's runtime folder

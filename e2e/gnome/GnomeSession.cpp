@@ -8,7 +8,6 @@
 #include <QDBusMessage>
 
 #include <chrono>
-#include <fstream>
 #include <thread>
 
 
@@ -95,28 +94,7 @@ QProcessEnvironment GnomeSession::SessionEnvironment(QProcessEnvironment environ
 std::unique_ptr<ChildProcess> GnomeSession::StartBus(std::string const& program, std::string const& name,
     std::filesystem::path const& outputDir)
 {
-    // A bus of the session's alone: no services started on demand, and the
-    // test's own account let in beside the session's.
-    std::filesystem::path const configuration = m_folder.Path() / (name + ".conf");
-    {
-        std::ofstream file(configuration);
-        file << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-             << " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-             << "<busconfig>\n"
-             << "  <type>session</type>\n"
-             << "  <listen>unix:path=" << (m_folder.Runtime() / name).string() << "</listen>\n"
-             << "  <auth>EXTERNAL</auth>\n"
-             << "  <policy context=\"default\">\n"
-             << "    <allow user=\"*\"/>\n"
-             << "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-             << "    <allow eavesdrop=\"true\"/>\n"
-             << "    <allow own=\"*\"/>\n"
-             << "  </policy>\n"
-             << "</busconfig>\n";
-        if (!file)
-            throw EndToEndFailure("cannot write the bus's configuration in " + m_folder.Path().string());
-    }
-    m_folder.Own(configuration);
+    std::filesystem::path const configuration = m_folder.WriteBusConfiguration(name);
     return std::make_unique<ChildProcess>(program,
         std::vector<std::string> { "--nofork", "--nosyslog", "--config-file=" + configuration.string() },
         SessionEnvironment(m_folder.CompositorEnvironment()), (outputDir / (name + ".log")).string(),

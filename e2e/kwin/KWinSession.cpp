@@ -6,7 +6,6 @@
 #include <QDBusConnectionInterface>
 
 #include <chrono>
-#include <fstream>
 #include <thread>
 
 namespace {
@@ -27,10 +26,10 @@ KWinSession::KWinSession(KWinPrograms const& programs, QSize screen, std::filesy
     : m_folder("morvane-kwin", "KWin")
     , m_waylandSocket((m_folder.Runtime() / SocketName).string())
 {
-    WriteBusConfiguration();
+    std::filesystem::path const busConfiguration = m_folder.WriteBusConfiguration("bus");
     QProcessEnvironment const environment = m_folder.CompositorEnvironment();
     m_bus = std::make_unique<ChildProcess>(programs.DBusDaemon,
-        std::vector<std::string> { "--nofork", "--config-file=" + (m_folder.Path() / "bus.conf").string() }, environment,
+        std::vector<std::string> { "--nofork", "--config-file=" + busConfiguration.string() }, environment,
         (outputDir / "session-bus.log").string(), ChildProcess::Output::ToLog, m_folder.User());
     std::filesystem::path const busSocket = m_folder.Runtime() / "bus";
     WaitUntil("the session bus's socket", *m_bus, [&] { return std::filesystem::exists(busSocket); });
@@ -89,31 +88,6 @@ QDBusConnection KWinSession::Bus() const
 std::string KWinSession::BusAddress() const
 {
     return "unix:path=" + (m_folder.Runtime() / "bus").string();
-}
-
-void KWinSession::WriteBusConfiguration() const
-{
-    std::filesystem::path const path = m_folder.Path() / "bus.conf";
-    std::ofstream configuration(path);
-    // A session bus that the test reaches too when the session runs as
-    // another account: anyone may connect, send and own names.
-    configuration << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                  << " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                  << "<busconfig>\n"
-                  << "  <type>session</type>\n"
-                  << "  <listen>unix:path=" << (m_folder.Runtime() / "bus").string() << "</listen>\n"
-                  << "  <auth>EXTERNAL</auth>\n"
-                  << "  <policy context=\"default\">\n"
-                  << "    <allow user=\"*\"/>\n"
-                  << "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                  << "    <allow eavesdrop=\"true\"/>\n"
-                  << "    <allow own=\"*\"/>\n"
-                  << "  </policy>\n"
-                  << "</busconfig>\n";
-    if (!configuration)
-        throw EndToEndFailure("cannot write the session bus's configuration in " + path.string());
-    configuration.close();
-    m_folder.Own(path);
 }
 
 void KWinSession::WaitUntil(std::string const& awaited, ChildProcess& program, std::function<bool()> const& ready) const

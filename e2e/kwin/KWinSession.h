@@ -53,7 +53,6 @@ public:
 
 private:
     std::string BusAddress() const;
-    void WriteBusConfiguration() const;
     // Waits for `ready` to say yes; throws, with the log of `program`, when
     // it ends or 15 s pass first.
     void WaitUntil(std::string const& awaited, ChildProcess& program, std::function<bool()> const& ready) const;
